@@ -1,0 +1,25 @@
+#pragma once
+// The millisecond tick counter and waits. Tests put in a clock of their own.
+#include <cstdint>
+
+namespace platform {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Milliseconds since an arbitrary start; wraps after 2^32. Compare by unsigned differences.
+    virtual std::uint32_t TickCount() = 0;
+    // Returns after at least ms milliseconds, without keeping a core busy.
+    virtual void Wait(std::uint32_t ms) = 0;
+};
+
+// The monotonic clock of the operating system.
+Clock& SystemClock();
+Clock& CurrentClock();
+// nullptr puts the system clock back.
+void SetClock(Clock* clock);
+
+inline std::uint32_t GetTickCount() { return CurrentClock().TickCount(); }
+inline std::uint32_t TicksSince(std::uint32_t start) { return GetTickCount() - start; }
+
+}  // namespace platform

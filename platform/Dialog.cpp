@@ -1,0 +1,47 @@
+#include "platform/Dialog.h"
+
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+DialogBackend* g_backend = nullptr;
+
+bool MatchesById(EventKind kind) { return kind == EventKind::Command || kind == EventKind::Message; }
+}  // namespace
+
+DialogBackend& CurrentDialogBackend() {
+    if (g_backend == nullptr) throw std::logic_error("no dialog backend chosen");
+    return *g_backend;
+}
+
+void SetDialogBackend(DialogBackend* backend) { g_backend = backend; }
+
+int CDialog::DoModal() { return CurrentDialogBackend().RunModal(*this, m_layout); }
+
+CDialog::DispatchResult CDialog::Dispatch(EventKind kind, unsigned id, WParam wParam, LParam lParam) {
+    for (const MessageEntry& entry : GetMessageMap()) {
+        if (entry.kind != kind || (MatchesById(kind) && entry.id != id)) continue;
+        MsgResult result = entry.invoke(*this, wParam, lParam);
+        if (kind == EventKind::SysCommand) return {result != 0, 0};
+        return {true, result};
+    }
+    if (kind == EventKind::Command && id == kIdOk) {
+        OnOK();
+        return {true, 0};
+    }
+    if (kind == EventKind::Command && id == kIdCancel) {
+        OnCancel();
+        return {true, 0};
+    }
+    return {false, 0};
+}
+
+void CDialog::PlaceByQuarterRule() {
+    int screenWidth = 0, screenHeight = 0, left = 0, top = 0, width = 0, height = 0;
+    m_host->GetScreenSize(screenWidth, screenHeight);
+    m_host->GetWindowRect(left, top, width, height);
+    m_host->MoveWindow(QuarterRuleLeft(screenWidth, width), QuarterRuleTop(screenHeight, height));
+}
+
+}  // namespace platform

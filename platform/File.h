@@ -1,0 +1,46 @@
+#pragma once
+// Plain files held open only for the length of one operation.
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace platform {
+
+class File {
+public:
+    enum class Mode {
+        Read,                // existing file, read only
+        CreateReadWrite,     // created or emptied; never follows a symbolic link
+        ReadWriteExclusive,  // existing file, no other opener while open
+    };
+
+    File() = default;
+    ~File() { Close(); }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool Open(const std::string& path, Mode mode);
+    void Close();
+    bool IsOpen() const { return m_handle != kNoHandle; }
+
+    // Bytes read, 0 at the end, -1 on an input error.
+    std::int64_t Read(void* buffer, std::size_t count);
+    // False unless every byte was written.
+    bool Write(const void* buffer, std::size_t count);
+    bool Seek(std::int64_t offset);
+    // -1 when the length cannot be read.
+    std::int64_t Length() const;
+    // Last modification in local calendar time; false when it cannot be converted.
+    bool ModificationTime(std::tm& local) const;
+
+private:
+    static constexpr std::intptr_t kNoHandle = -1;
+    std::intptr_t m_handle = kNoHandle;
+};
+
+bool FileExists(const std::string& path);
+// Deletes the file if there is one; failures are of no interest to the callers.
+void DeleteFileIfExists(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// Top-level windows of the desktop, for notices to other programs.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Dialog.h"
+
+namespace platform {
+
+using WindowRef = std::uintptr_t;
+
+struct TopLevelWindow {
+    WindowRef handle;
+    bool visible;
+    std::string title;  // as read into a buffer of 100 characters: at most 99
+};
+
+// From the top of the stacking order down. Empty where there is no desktop.
+std::vector<TopLevelWindow> TopLevelWindowsTopDown();
+// Posts a message to another program's window; failures are ignored.
+void PostWindowMessage(WindowRef window, unsigned message, WParam wParam, LParam lParam);
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// The application framework: one application object, command-line parsing and per-user settings.
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Receives the command-line arguments after the program name, one call each.
+class CCommandLineInfo {
+public:
+    virtual ~CCommandLineInfo() = default;
+    // param comes without its leading "/" or "-" when isFlag is true.
+    virtual void ParseParam(const char* param, bool isFlag, bool isLast) = 0;
+};
+
+// Splits arguments into switches and plain parameters and hands each to the parser.
+void ParseArguments(const std::vector<std::string>& arguments, CCommandLineInfo& parser);
+
+class CWinApp {
+public:
+    CWinApp();
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    // Start-up; returning false ends the application without a message loop of its own.
+    virtual bool InitInstance() { return false; }
+
+    // Called by the program's entry point.
+    int Run(const std::vector<std::string>& arguments);
+
+    void ParseCommandLine(CCommandLineInfo& parser) const { ParseArguments(m_arguments, parser); }
+    void SetRegistryKey(const std::string& company) { m_company = company; }
+    int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const;
+    bool WriteProfileInt(const std::string& section, const std::string& entry, int value) const;
+
+    // The program file's name without its extension; Run sets it from the program's path.
+    const std::string& AppName() const { return m_appName; }
+    void SetAppName(const std::string& name) { m_appName = name; }
+    const std::string& Company() const { return m_company; }
+
+private:
+    std::vector<std::string> m_arguments;
+    std::string m_appName;
+    std::string m_company;
+};
+
+CWinApp* AfxGetApp();
+
+// Per-user integer settings under company, application and section; one half per OS.
+int ReadProfileInt(const std::string& company, const std::string& app, const std::string& section,
+                   const std::string& entry, int defaultValue);
+bool WriteProfileInt(const std::string& company, const std::string& app, const std::string& section,
+                     const std::string& entry, int value);
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#include <ctime>
+#include <cerrno>
+
+#include "platform/Clock.h"
+
+namespace platform {
+
+namespace {
+
+std::uint64_t MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+// Sleeps to an absolute deadline on the monotonic clock: never shorter, and the
+// kernel's timer slack of some tens of microseconds is the only overshoot.
+class PosixClock : public Clock {
+public:
+    std::uint32_t TickCount() override { return static_cast<std::uint32_t>(MonotonicNanoseconds() / 1000000u); }
+
+    void Wait(std::uint32_t ms) override {
+        if (ms == 0) return;
+        std::uint64_t deadline = MonotonicNanoseconds() + std::uint64_t(ms) * 1000000u;
+        timespec until{static_cast<time_t>(deadline / 1000000000u), static_cast<long>(deadline % 1000000000u)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+        }
+    }
+};
+
+}  // namespace
+
+Clock& SystemClock() {
+    static PosixClock clock;
+    return clock;
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/posix/ConfigFolder.h"
+
+namespace platform {
+
+namespace {
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') return home;
+    const passwd* entry = getpwuid(getuid());
+    return entry != nullptr ? entry->pw_dir : "/";
+}
+}  // namespace
+
+std::string CompanyConfigFolder(const std::string& company) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    std::string base = config != nullptr && config[0] == '/' ? config : HomeFolder() + "/.config";
+    if (base.back() != '/') base += '/';
+    return base + company + "/";
+}
+
+bool MakeFolders(const std::string& folder) {
+    for (std::size_t at = 1; at <= folder.size(); ++at) {
+        if (at != folder.size() && folder[at] != '/') continue;
+        std::string part = folder.substr(0, at);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+}  // namespace platform

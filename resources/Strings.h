@@ -1,0 +1,21 @@
+#pragma once
+// The product's fixed texts and the maker's contact details, one definition for every window.
+
+inline constexpr const char* kProductName = "Veltaro TQ9.1 Radio in ZQT Indicator";
+inline constexpr const char* kCompanyKey = "Quendrel Systems";
+inline constexpr const char* kSettingsSection = "Settings";
+inline constexpr const char* kComPortEntry = "ComPort";
+
+inline constexpr const char* kAboutVersion = "2.1.0.73";
+inline constexpr const char* kAboutReleaseDate = "November 5, 2020";
+inline constexpr const char* kLegalNoticeLine1 = "Copyright (C) 2014-2020 Quendrel Systems";
+inline constexpr const char* kLegalNoticeLine2 = "All rights reserved.";
+
+// The maker's contact details, shown in the About box and after every failed transfer.
+inline constexpr const char* kContactOfficeHours = "8:00 AM - 5:00 PM Central Time, Monday - Friday";
+inline constexpr const char* kContactPhone = "+1 262-555-0143";
+inline constexpr const char* kContactFax = "+1 262-555-0144";
+inline constexpr const char* kContactWeb = "www.quendrelsystems.com";
+inline constexpr const char* kContactSalesEmail = "sales@quendrelsystems.com";
+inline constexpr const char* kContactSupportEmail = "support@quendrelsystems.com";
+inline constexpr const char* kContactAddress = "Quendrel Systems\n1450 Ashgrove Road\nBrookfield, WI 53045";

@@ -1,0 +1,39 @@
+#pragma once
+// One serial port, configured for the Base, with raw and framed writes.
+#include <cstdint>
+#include <memory>
+
+#include "serial/SerialDevice.h"
+
+class CRS232 {
+public:
+    CRS232();
+    virtual ~CRS232();
+    CRS232(const CRS232&) = delete;
+    CRS232& operator=(const CRS232&) = delete;
+
+    bool Open(int port, int baudRate, char parity, std::uint8_t byteSize, int stopBits);
+    void Close();
+    void Reconfigure(int baudRate, char parity, char byteSizeDigit);
+    int GetPortNumber() const;
+    int BytesAvailable();
+    int Read(std::uint8_t* buffer, unsigned maximum);
+    void WriteString(const char* text);
+    void WriteFramed(const std::uint8_t* bytes, int count);
+    void WriteFramedString(const char* text);
+    void PurgeInput();
+    void PurgeAndWait(std::uint32_t ms);
+    // Returns when input is queued or ms have passed; lets callers wait for a reply without spinning.
+    void WaitForInput(std::uint32_t ms);
+
+    bool IsOpen() const { return m_bOpen == 1; }
+    const SerialLineSettings& LineSettings() const { return m_dcb; }
+
+private:
+    int m_nPort = -1;
+    SerialLineSettings m_dcb;
+    int m_bOpen = 0;
+    std::unique_ptr<SerialDevice> m_hPort;
+    std::uint32_t m_dwInQueue = 0;
+    std::uint32_t m_dwOutQueue = 0;
+};

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "platform/Paths.h"
+
+namespace {
+
+std::uint8_t Parse(const std::vector<std::string>& arguments) {
+    std::uint8_t port = 255;
+    CCommandLine parser(port);
+    platform::ParseArguments(arguments, parser);
+    return port;
+}
+
+struct SwitchCase {
+    std::vector<std::string> arguments;
+    int expected;
+};
+
+class CommandLineSwitches : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(CommandLineSwitches, SetPortOnlyForValidUppercaseSwitch) {
+    EXPECT_EQ(Parse(GetParam().arguments), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineSwitches,
+                         ::testing::Values(SwitchCase{{"/C5"}, 5}, SwitchCase{{"-C5"}, 5}, SwitchCase{{"/C05"}, 5},
+                                           SwitchCase{{"/C5x"}, 5}, SwitchCase{{"/C 7"}, 7},
+                                           SwitchCase{{"/C100"}, 100}, SwitchCase{{"/C1"}, 1},
+                                           SwitchCase{{"/c5"}, 255}, SwitchCase{{"/C"}, 255},
+                                           SwitchCase{{"/C0"}, 255}, SwitchCase{{"/C-4"}, 255},
+                                           SwitchCase{{"/C101"}, 255}, SwitchCase{{"C5"}, 255},
+                                           SwitchCase{{"/C7", "/C9"}, 9}, SwitchCase{{"/C5", "/C150"}, 5},
+                                           SwitchCase{{"/X3", "/C3", "plain"}, 3}, SwitchCase{{}, 255}));
+
+struct FolderCase {
+    std::string path;
+    char separator;
+    std::string folder;
+};
+
+TEST(ProgramFolder, IsThePathUpToAndIncludingTheLastSeparator) {
+    const FolderCase cases[] = {
+        {"C:\\Tools\\Update\\upd.exe", '\\', "C:\\Tools\\Update\\"},
+        {"C:\\My Tools\\upd.exe", '\\', "C:\\My Tools\\"},
+        {"upd", '\\', ""},
+        {"/opt/zelt update/bin/ZELT_Update", '/', "/opt/zelt update/bin/"},
+        {"", '/', ""},
+    };
+    for (const FolderCase& c : cases) EXPECT_EQ(platform::FolderOfPath(c.path, c.separator), c.folder) << c.path;
+}
+
+TEST(ProgramFolder, ComesFromTheRunningProgramFile) {
+    std::string path = platform::ProgramPath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(platform::BaseNameWithoutExtension(path, '/'), "app_tests");
+    EXPECT_EQ(platform::BaseNameWithoutExtension("C:\\x\\ZELT_Update.exe", '\\'), "ZELT_Update");
+}
+
+}  // namespace

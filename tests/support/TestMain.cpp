@@ -1,0 +1,28 @@
+// Every test program keeps its settings, port map and temporary files in a folder of its own,
+// so tests never touch a user's real configuration.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/ZELT_UpdateApp.h"
+#include "platform/Dialog.h"
+#include "tests/support/FakeDialogHost.h"
+
+int main(int argc, char** argv) {
+    std::string home = (std::filesystem::temp_directory_path() / "zelt-home-XXXXXX").string();
+    if (mkdtemp(home.data()) == nullptr) return 2;
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", "", 1);
+    setenv("TMPDIR", home.c_str(), 1);
+    theApp.SetAppName("ZELT_Update");
+    theApp.SetRegistryKey("Quendrel Systems");
+    static FakeDialogBackend backend;
+    platform::SetDialogBackend(&backend);
+    ::testing::InitGoogleTest(&argc, argv);
+    int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return result;
+}
