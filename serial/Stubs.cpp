@@ -7,5 +7,3 @@ void CZELT_UpdateDlg::BusyWait(std::uint32_t) {}
 void CZELT_UpdateDlg::EnumerateSerialPorts() {}
 void CZELT_UpdateDlg::EnablePortButtons() {}
 void CZELT_UpdateDlg::OnRefreshSerialPorts() {}
-void CZELT_UpdateDlg::AskCompanionForPort(int) {}
-void CZELT_UpdateDlg::ReturnPortToCompanion() {}
