@@ -1,0 +1,101 @@
+#pragma once
+// A window with a fake port, a fake clock and a scripted boot loader, for whole update runs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/ZELT_UpdateApp.h"
+#include "platform/File.h"
+#include "resources/Resource.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeDialogHost.h"
+#include "tests/support/FakeSerialDevice.h"
+#include "tests/support/TestFolder.h"
+#include "tests/update/FakeBootLoader.h"
+#include "ui/ZELT_UpdateDlg.h"
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes Pattern(std::size_t length) {
+    Bytes bytes(length);
+    for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>((i * 7 + i / 256) & 0xFF);
+    return bytes;
+}
+
+inline Bytes Concat(const Bytes& a, const Bytes& b) {
+    Bytes all = a;
+    all.insert(all.end(), b.begin(), b.end());
+    return all;
+}
+
+inline Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+class UpdateFixture : public ::testing::Test {
+protected:
+    UpdateFixture() : scopedClock(clock), scopedSerial(line), bootLoader(line) {}
+
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", (folder.Path() + "config").c_str(), 1);
+        folder.WriteFile("Veltaro_TQ91_OBQ_ZQT.txt", "1.07\nfw.bin\n");
+        SetFirmware(Pattern(600));
+    }
+
+    void SetFirmware(const Bytes& bytes) {
+        firmware = bytes;
+        folder.WriteFile("fw.bin", std::string(bytes.begin(), bytes.end()));
+    }
+
+    // Opens the window with port 7 listed and checked.
+    void Open(int port = 7) {
+        dialog.m_strProgramFolder = folder.Path();
+        dialog.m_strTempFolder = folder.Path();
+        host.Create(dialog);
+        dialog.m_portTable[0] = port;
+        dialog.m_portTable[1] = 9;
+        host.CheckRadioButton(IDC_PORT_1, IDC_PORT_22, IDC_PORT_1);
+        host.EnableDlgItem(IDC_BEGIN_UPDATE, true);
+        host.messageBoxes.clear();
+    }
+
+    void PressBegin() {
+        host.Click(IDC_BEGIN_UPDATE);
+        host.RunPostedMessages();
+    }
+
+    // Ticks until the ready byte is seen, then lets the posted message run the transfer.
+    void TickUntilReady(int maxTicks = 10) {
+        for (int i = 0; i < maxTicks && dialog.m_bReadySeen == 0 && dialog.m_bUpdateArmed == 1; ++i) {
+            clock.Advance(500);
+            host.Tick();
+        }
+        host.RunPostedMessages();
+    }
+
+    void RunUpdate() {
+        Open();
+        PressBegin();
+        TickUntilReady();
+    }
+
+    Bytes Padded(const Bytes& bytes) const {
+        Bytes padded = bytes;
+        padded.resize((bytes.size() + 255) / 256 * 256, 0xFF);
+        return padded;
+    }
+
+    std::string ImagePath() const { return folder.Path() + "Hex.tmp"; }
+    int StoredPort() const { return theApp.GetProfileInt("Settings", "ComPort", -1); }
+    Bytes LastWrite() const { return line.Writes().empty() ? Bytes() : line.Writes().back(); }
+
+    TestFolder folder;
+    FakeClock clock;
+    ScopedClock scopedClock;
+    FakeSerialLine line;
+    ScopedFakeSerial scopedSerial;
+    FakeBootLoader bootLoader;
+    CZELT_UpdateDlg dialog;
+    FakeDialogHost host;
+    Bytes firmware;
+};

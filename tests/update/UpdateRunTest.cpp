@@ -1,0 +1,205 @@
+// Begin, the armed wait for the indicator, Cancel: traffic, timings and controls.
+#include <cstdio>
+
+#include "tests/update/UpdateFixture.h"
+
+namespace {
+
+std::string Hex(const Bytes& bytes) {
+    std::string text;
+    char piece[4];
+    for (std::uint8_t byte : bytes) {
+        std::snprintf(piece, sizeof piece, "%02X ", byte);
+        text += piece;
+    }
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+// The line's events from the open on, as "+ms what", for comparison with the written-out table.
+std::vector<std::string> Traffic(const FakeSerialLine& line, std::size_t from, std::uint32_t start) {
+    std::vector<std::string> out;
+    for (std::size_t i = from; i < line.events.size(); ++i) {
+        const FakeSerialEvent& event = line.events[i];
+        std::string at = "+" + std::to_string(event.tick - start) + " ";
+        switch (event.kind) {
+            case FakeSerialEvent::Open: out.push_back(at + "open COM" + std::to_string(event.port)); break;
+            case FakeSerialEvent::OpenFailed: out.push_back(at + "open failed"); break;
+            case FakeSerialEvent::Close: out.push_back(at + "close"); break;
+            case FakeSerialEvent::Configure:
+                out.push_back(at + "speed " + std::to_string(event.settings.BaudRate));
+                break;
+            case FakeSerialEvent::Write: out.push_back(at + "write " + Hex(event.bytes)); break;
+            case FakeSerialEvent::PurgeInput: out.push_back(at + "purge in"); break;
+            case FakeSerialEvent::PurgeOutput: out.push_back(at + "purge out"); break;
+        }
+    }
+    return out;
+}
+
+class UpdateRun : public UpdateFixture {};
+
+TEST_F(UpdateRun, BeginPreparesTheBaseByteForByteAtItsLineSpeedsIn1930Ms) {
+    Open();
+    std::uint32_t start = clock.now;
+    PressBegin();
+    std::vector<std::string> expected = {
+        "+0 open COM7",
+        "+0 speed 38400",
+        "+0 write 1B 24 3A 55 39",
+        "+30 speed 19200",
+        "+30 purge in",
+        "+30 write 1B 24 3A 55 39",
+        "+60 speed 38400",
+        "+60 purge in",
+        "+90 speed 9600",
+        "+90 purge in",
+        "+90 write 3C 3C 24 3A 55 39",
+        "+290 purge out",
+        "+290 purge in",
+        "+300 speed 19200",
+        "+300 purge in",
+        "+300 write 3C 3C 24 3A 55 39",
+        "+500 purge out",
+        "+500 purge in",
+        "+510 speed 38400",
+        "+510 purge in",
+        "+510 write 3C 0D",
+        "+710 purge out",
+        "+710 purge in",
+        "+720 write 3C 3C 52 53 3C 23 43 31 34",
+        "+1720 purge out",
+        "+1720 purge in",
+        "+1730 speed 38400",
+        "+1730 purge in",
+    };
+    EXPECT_EQ(Traffic(line, 0, start), expected);
+    EXPECT_EQ(clock.now - start, 1930u);
+    EXPECT_EQ(dialog.m_dwBlinkTick, clock.now);
+}
+
+TEST_F(UpdateRun, ArmedRunLocksEverythingButCancelAndThePortInUse) {
+    Open();
+    PressBegin();
+    EXPECT_EQ(dialog.m_bUpdateArmed, 1);
+    EXPECT_EQ(host.Text(IDC_BEGIN_UPDATE), "Cancel Update");
+    EXPECT_TRUE(host.Enabled(IDC_BEGIN_UPDATE));
+    EXPECT_TRUE(host.Enabled(IDC_PORT_1));
+    EXPECT_FALSE(host.Enabled(IDC_PORT_1 + 1));
+    for (int id : {IDC_DONE, IDC_REFRESH_PORTS, IDC_CONTACT_INFO}) EXPECT_FALSE(host.Enabled(id)) << id;
+    EXPECT_FALSE(host.systemMenuCommandsEnabled);
+    EXPECT_EQ(dialog.m_nPageSize, 256);
+    EXPECT_EQ(ReadWholeFile(ImagePath()).size(), 768u);
+    host.PressEscape();
+    host.CloseFromTitleBar();
+    EXPECT_FALSE(host.ended);
+    EXPECT_TRUE(host.messageBoxes.empty());
+}
+
+TEST_F(UpdateRun, EachTickPollsWithOneFramedC0) {
+    bootLoader.readyAfterPolls = 100;
+    Open();
+    PressBegin();
+    clock.Advance(500);
+    host.Tick();
+    EXPECT_EQ(Hex(LastWrite()), "3C 24 3A 50 30 31 36 41 8C 11 EE EE FF FF 00 00 22 00 46 01 C0 00 00");
+    host.Tick();
+    EXPECT_EQ(bootLoader.polls, 2);
+    EXPECT_TRUE(host.posted.empty());
+}
+
+TEST_F(UpdateRun, BytesBeforeTheReadyByteAreDroppedAndThoseAfterItKept) {
+    line.Queue(Bytes{0x41, 0x42, 0xD0, 0x43});
+    bootLoader.readyAfterPolls = 100;
+    Open();
+    PressBegin();
+    line.Queue(Bytes{0x41, 0x42, 0xD0, 0x43});  // the Base's own answers were purged; these come now
+    host.Tick();
+    ASSERT_EQ(host.posted.size(), 1u);
+    EXPECT_EQ(host.posted.front().message, WM_DEVICE_READY);
+    EXPECT_EQ(Bytes(line.input.begin(), line.input.end()), Bytes{0x43});
+    EXPECT_EQ(bootLoader.polls, 1);  // the tick that saw the ready byte still polls
+    std::size_t writes = line.Writes().size();
+    host.Tick();
+    host.Tick();
+    EXPECT_EQ(line.Writes().size(), writes);  // ready posted: ticks neither read nor poll
+    EXPECT_EQ(host.posted.size(), 1u);
+}
+
+TEST_F(UpdateRun, ResultLineShowsTheWaitTextAbout2sAndABlankAbout05s) {
+    bootLoader.readyAfterPolls = 100;
+    Open();
+    PressBegin();
+    dialog.m_strWaitText = "waiting";
+    std::string shown;
+    for (int i = 0; i < 9; ++i) {
+        clock.Advance(500);
+        host.Tick();
+        shown += std::to_string(dialog.m_bBlinkOn);
+    }
+    EXPECT_EQ(shown, "111011110");
+    EXPECT_EQ(host.Text(IDC_RESULT_LINE), "");
+}
+
+TEST_F(UpdateRun, CancelStopsTheBaseAndRestoresTheControls) {
+    bootLoader.readyAfterPolls = 100;
+    Open();
+    PressBegin();
+    std::uint32_t cancelled = clock.now;
+    std::size_t from = line.events.size();
+    PressBegin();
+    EXPECT_EQ(Traffic(line, from, cancelled), (std::vector<std::string>{"+0 write 3C 57", "+200 close"}));
+    EXPECT_EQ(dialog.m_bUpdateArmed, 0);
+    EXPECT_EQ(host.Text(IDC_BEGIN_UPDATE), "Begin Update");
+    for (int id : {IDC_BEGIN_UPDATE, IDC_DONE, IDC_REFRESH_PORTS, IDC_CONTACT_INFO, IDC_PORT_1, IDC_PORT_1 + 1})
+        EXPECT_TRUE(host.Enabled(id)) << id;
+    EXPECT_TRUE(host.systemMenuCommandsEnabled);
+    EXPECT_FALSE(platform::FileExists(ImagePath()));
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_EQ(StoredPort(), -1);
+}
+
+TEST_F(UpdateRun, APortThatCannotBeOpenedGivesOneMessageAndWritesNothing) {
+    line.refuseOpens = 2;
+    Open();
+    PressBegin();
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.messageBoxes[0].text, "Unable to open serial port COM7     ");
+    EXPECT_EQ(host.messageBoxes[0].caption, "Firmware Update Error");
+    EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(line.Count(FakeSerialEvent::OpenFailed), 2);
+    EXPECT_TRUE(line.Writes().empty());
+    EXPECT_EQ(host.Text(IDC_BEGIN_UPDATE), "Begin Update");
+    EXPECT_TRUE(host.Enabled(IDC_DONE));
+    EXPECT_EQ(dialog.m_bUpdateArmed, 0);
+}
+
+TEST_F(UpdateRun, APageImageThatCannotBeBuiltCancelsTheRunThroughThePostedToggle) {
+    Open();
+    dialog.m_strTempFolder = folder.Path() + "no-such-folder/";
+    host.Click(IDC_BEGIN_UPDATE);
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.messageBoxes[0].text, "Unable to create the temporary firmware file.");
+    EXPECT_EQ(dialog.m_bUpdateArmed, 1);
+    ASSERT_EQ(host.posted.size(), 1u);
+    EXPECT_EQ(host.posted.front().message, WM_TOGGLE_UPDATE);
+    host.RunPostedMessages();
+    EXPECT_EQ(dialog.m_bUpdateArmed, 0);
+    EXPECT_EQ(Hex(LastWrite()), "3C 57");
+    EXPECT_FALSE(line.open);
+    EXPECT_EQ(host.Text(IDC_BEGIN_UPDATE), "Begin Update");
+}
+
+TEST_F(UpdateRun, AFirmwareFileGoneAtBeginStopsAfterWakingTheBaseWithThePortLeftOpen) {
+    Open();
+    std::remove((folder.Path() + "fw.bin").c_str());
+    PressBegin();
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.messageBoxes[0].text, "Unable to open the firmware hex file:     \n     fw.bin     ");
+    EXPECT_EQ(line.Writes().size(), 2u);  // ESC "$:U9" twice
+    EXPECT_TRUE(line.open);
+    EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
+    EXPECT_EQ(dialog.m_bUpdateArmed, 0);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "update/TransferTexts.h"
+
+#include <cstdio>
+
+#include "resources/Strings.h"
+
+namespace {
+const std::string kProduct = kProductName;
+
+template <class... Args>
+std::string Format(const char* format, Args... args) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, args...);
+    return buffer;
+}
+}  // namespace
+
+std::string ProgressLine(int page, int pageCount, int resent) {
+    return Format("Sending firmware page  %3d  of  %3d.   Number of firmware pages that had to be resent = %2d",
+                  page, pageCount, resent);
+}
+
+std::string BootLoaderVersionLine(const char* version) { return std::string("Boot loader version  =  ") + version; }
+
+std::string FailureHead(TransferFailure failure, int rejections) {
+    switch (failure) {
+        case TransferFailure::NoResponse:
+            return "No response from the " + kProduct + ".\n\nThis procedure is trying to update a " +
+                   "ZQT Indicator that contains a TQ9.1 Radio Module" + ".";
+        case TransferFailure::InvalidVersion: return "Invalid version response from the " + kProduct + ".     ";
+        case TransferFailure::NoReady: return "No ready response from the " + kProduct + ".";
+        case TransferFailure::InvalidReady: return "Invalid ready response from the " + kProduct + ".     ";
+        case TransferFailure::EmptyFirmware:
+            return "The firmware file holds no data, so there is nothing to send to the " + kProduct + ".";
+        case TransferFailure::PageUnreadable: return "Unable to read the temporary firmware file.";
+        case TransferFailure::NoPageResponse: return "No response from the " + kProduct + ".";
+        case TransferFailure::PageNotAccepted:
+            return Format("Have tried %d times to send the current firmware page to the ", rejections) + kProduct + ".";
+    }
+    return std::string();
+}
+
+std::string ClosingText() {
+    return "\n\nFirmware update terminated.\n\nIf some of the firmware file was transferred, the firmware in the " +
+           kProduct + " may be corrupt.\n\nYou should retry the firmware update procedure.\n\n" +
+           "If you continue to have problems, contact Quendrel Systems for support.\n" + "     Office hours " +
+           kContactOfficeHours + "\n" + "     " + kContactPhone + "\n" + "     " + kContactSupportEmail + "\n" +
+           "     " + kContactWeb + "\n" + "\n";
+}
+
+std::string SuccessStatus() { return kProduct + " firmware successfully updated"; }
+
+std::string SuccessMessage() { return "The " + kProduct + " firmware has been successfully updated.     "; }
+
+std::string OpenPortFailedMessage(int port) { return Format("Unable to open serial port COM%d     ", port); }
