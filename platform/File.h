@@ -20,6 +20,7 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
+    // Fails for a folder, whatever the mode.
     bool Open(const std::string& path, Mode mode);
     void Close();
     bool IsOpen() const { return m_handle != kNoHandle; }

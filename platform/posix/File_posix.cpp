@@ -20,12 +20,23 @@ int OpenFlags(File::Mode mode) {
     }
     return O_RDONLY;
 }
+
+// A folder opens for reading here but is no file, as on Windows: a firmware name that is
+// empty must not pass for a file because the program folder itself opens.
+bool IsFolder(int fd) {
+    struct stat info{};
+    return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+}
 }  // namespace
 
 bool File::Open(const std::string& path, Mode mode) {
     Close();
     int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0600);
     if (fd < 0) return false;
+    if (IsFolder(fd)) {
+        ::close(fd);
+        return false;
+    }
     if (mode == Mode::ReadWriteExclusive && flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;
