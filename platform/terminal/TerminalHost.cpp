@@ -1,0 +1,46 @@
+#include "platform/terminal/TerminalHost.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/terminal/TerminalWindow.h"
+
+namespace platform {
+
+namespace {
+int g_interruptWrite = -1;
+
+void OnSignal(int) {
+    char byte = 1;
+    [[maybe_unused]] ssize_t ignored = write(g_interruptWrite, &byte, 1);
+}
+}  // namespace
+
+int InstallInterruptPipe() {
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return -1;
+    g_interruptWrite = fds[1];
+    struct sigaction action{};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    return fds[0];
+}
+
+// The update window runs until its outcome; a dialog it opens is shown and closed at once.
+int TerminalDialogBackend::RunModal(CDialog& dialog, const DialogTemplate&) {
+    TerminalWindow window(dialog, m_options);
+    dialog.AttachHost(&window);
+    ++m_depth;
+    dialog.OnInitDialog();
+    int status = m_depth == 1 ? window.RunUpdate() : kExitSuccess;
+    if (m_depth == 1) m_exitStatus = status;
+    dialog.Dispatch(EventKind::Destroy, 0);
+    --m_depth;
+    dialog.AttachHost(nullptr);
+    return window.Ended() ? kIdCancel : kIdOk;
+}
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+#include "platform/terminal/TerminalWindow.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "resources/Resource.h"
+
+namespace platform {
+
+namespace {
+// Lines whose changes a user follows; the others are set once at start.
+constexpr int kStatusLines[] = {IDC_FIRMWARE_FILE_LINE, IDC_FIRMWARE_VERSION_LINE, IDC_BOOT_LOADER_LINE,
+                                IDC_PROGRESS_LINE,      IDC_RESULT_LINE,           IDC_STEP_LINE};
+
+bool IsStatusLine(int id) { return std::find(std::begin(kStatusLines), std::end(kStatusLines), id) != std::end(kStatusLines); }
+}  // namespace
+
+TerminalWindow::TerminalWindow(CDialog& dialog, const TerminalOptions& options)
+    : m_dialog(dialog), m_options(options) {
+    for (const ControlTemplate& control : dialog.Layout().controls) {
+        if (control.id == -1) continue;
+        m_controls[control.id].text = std::string(control.text);
+    }
+}
+
+void TerminalWindow::SetWindowText(const std::string& text) {
+    EndPendingProgressLine();
+    std::fprintf(m_options.output, "%s\n", text.c_str());
+    std::fflush(m_options.output);
+}
+
+void TerminalWindow::SetDlgItemText(int id, const std::string& text) {
+    Control& control = m_controls[id];
+    bool changed = control.text != text;
+    control.text = text;
+    if (changed && m_begun && IsStatusLine(id)) PrintStatus(id, text);
+}
+
+std::string TerminalWindow::GetDlgItemText(int id) const {
+    auto found = m_controls.find(id);
+    return found == m_controls.end() ? std::string() : found->second.text;
+}
+
+void TerminalWindow::EnableDlgItem(int id, bool enable) { m_controls[id].enabled = enable; }
+
+bool TerminalWindow::IsDlgItemEnabled(int id) const {
+    auto found = m_controls.find(id);
+    return found != m_controls.end() && found->second.enabled;
+}
+
+void TerminalWindow::ShowDlgItem(int id, bool show) { m_controls[id].visible = show; }
+
+bool TerminalWindow::IsDlgItemVisible(int id) const {
+    auto found = m_controls.find(id);
+    return found != m_controls.end() && found->second.visible;
+}
+
+void TerminalWindow::SetDlgItemToolTip(int id, const std::string& text) { m_controls[id].toolTip = text; }
+
+void TerminalWindow::CheckRadioButton(int first, int last, int check) {
+    for (int id = first; id <= last; ++id) m_controls[id].checked = id == check;
+}
+
+int TerminalWindow::GetCheckedRadioButton(int first, int last) const {
+    for (int id = first; id <= last; ++id) {
+        auto found = m_controls.find(id);
+        if (found != m_controls.end() && found->second.checked) return id;
+    }
+    return 0;
+}
+
+// Caption on a line of its own, then the text exactly as the box shows it.
+void TerminalWindow::MessageBox(const std::string& text, const std::string& caption, MessageIcon) {
+    EndPendingProgressLine();
+    std::fprintf(m_options.output, "\n%s\n%s", caption.c_str(), text.c_str());
+    if (text.empty() || text.back() != '\n') std::fputc('\n', m_options.output);
+    std::fputc('\n', m_options.output);
+    std::fflush(m_options.output);
+    m_lastCaption = caption;
+}
+
+void TerminalWindow::PostMessage(unsigned message, WParam wParam, LParam lParam) {
+    m_posted.push_back({message, wParam, lParam});
+}
+
+unsigned TerminalWindow::SetTimer(unsigned id, unsigned periodMs) {
+    m_timerRunning = true;
+    m_timerId = id;
+    m_timerPeriod = std::chrono::milliseconds(periodMs);
+    m_timerDue = Clock::now() + m_timerPeriod;
+    return id;
+}
+
+void TerminalWindow::KillTimer(unsigned id) {
+    if (id == m_timerId) m_timerRunning = false;
+}
+
+// The transfer lets one pending message through per page: a posted one, else a due tick.
+void TerminalWindow::PostPaintAndHandleOneMessage() {
+    if (!m_posted.empty() || (m_timerRunning && MillisecondsToTimer() == 0)) HandleOnePending();
+}
+
+void TerminalWindow::GetScreenSize(int& width, int& height) const {
+    width = 1024;
+    height = 768;
+}
+
+void TerminalWindow::GetWindowRect(int& left, int& top, int& width, int& height) const {
+    left = top = 0;
+    width = 1024;
+    height = 768;
+}
+
+void TerminalWindow::EndDialog(int) { m_ended = true; }
+
+void TerminalWindow::PrintStatus(int id, const std::string& text) {
+    if (text.empty()) return;  // a blanked line says nothing new
+    bool progress = id == IDC_PROGRESS_LINE;
+    if (progress && m_options.outputIsTerminal) {
+        std::fprintf(m_options.output, "\r\033[K%s", text.c_str());
+        m_progressPending = true;
+    } else {
+        EndPendingProgressLine();
+        std::fprintf(m_options.output, "%s\n", text.c_str());
+    }
+    std::fflush(m_options.output);
+}
+
+void TerminalWindow::EndPendingProgressLine() {
+    if (!m_progressPending) return;
+    std::fputc('\n', m_options.output);
+    m_progressPending = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#pragma once
+// One dialog shown in a terminal: the DialogHost that the terminal backend attaches.
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <string>
+
+#include "platform/Dialog.h"
+#include "platform/terminal/TerminalHost.h"
+
+namespace platform {
+
+class TerminalWindow : public DialogHost {
+public:
+    TerminalWindow(CDialog& dialog, const TerminalOptions& options);
+
+    // Runs the update window: start-up print, Begin on Enter, events until the outcome.
+    int RunUpdate();
+
+    void SetWindowText(const std::string& text) override;
+    void SetDlgItemText(int id, const std::string& text) override;
+    std::string GetDlgItemText(int id) const override;
+    void EnableDlgItem(int id, bool enable) override;
+    bool IsDlgItemEnabled(int id) const override;
+    void ShowDlgItem(int id, bool show) override;
+    bool IsDlgItemVisible(int id) const override;
+    void SetDlgItemToolTip(int id, const std::string& text) override;
+    void CheckRadioButton(int first, int last, int check) override;
+    int GetCheckedRadioButton(int first, int last) const override;
+    void FocusDlgItem(int) override {}
+    void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void PostMessage(unsigned message, WParam wParam, LParam lParam) override;
+    unsigned SetTimer(unsigned id, unsigned periodMs) override;
+    void KillTimer(unsigned id) override;
+    void RedrawNow() override {}
+    void PostPaintAndHandleOneMessage() override;
+    bool AppendSystemMenuEntry(unsigned, const std::string&) override { return false; }
+    void EnableSystemMenuCommands(bool enable) override { m_canClose = enable; }
+    void GetScreenSize(int& width, int& height) const override;
+    void GetWindowRect(int& left, int& top, int& width, int& height) const override;
+    void MoveWindow(int, int) override {}
+    bool IsMinimized() const override { return false; }
+    int LogicalDpiY() const override { return 96; }
+    void EndDialog(int result) override;
+
+    bool Ended() const { return m_ended; }
+    const std::string& LastMessageCaption() const { return m_lastCaption; }
+    bool Interrupted() const { return m_interrupted; }
+
+private:
+    struct Control {
+        std::string text;
+        bool enabled = true;
+        bool visible = true;
+        bool checked = false;
+        std::string toolTip;
+    };
+    struct Posted {
+        unsigned message;
+        WParam wParam;
+        LParam lParam;
+    };
+    using Clock = std::chrono::steady_clock;
+
+    void PrintStart();
+    void PrintStatus(int id, const std::string& text);
+    void EndPendingProgressLine();
+    void PressBegin();
+    bool HandleOnePending();
+    void WaitForEvent();
+    void OnInput();
+    void OnInterrupt();
+    void CheckOutcome();
+    bool IsArmed() const;
+    int MillisecondsToTimer() const;
+
+    CDialog& m_dialog;
+    TerminalOptions m_options;
+    std::map<int, Control> m_controls;
+    std::deque<Posted> m_posted;
+    bool m_timerRunning = false;
+    unsigned m_timerId = 0;
+    std::chrono::milliseconds m_timerPeriod{0};
+    Clock::time_point m_timerDue;
+    bool m_ended = false;
+    bool m_canClose = true;
+    bool m_begun = false;
+    bool m_pressed = false;
+    bool m_cancelled = false;
+    bool m_interrupted = false;
+    bool m_inputOpen = true;
+    bool m_progressPending = false;  // the last printed line is a progress line without its end
+    std::string m_lastCaption;
+};
+
+}  // namespace platform
