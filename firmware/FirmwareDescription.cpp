@@ -22,10 +22,10 @@ std::string DescriptionOpenFailureText(const std::string& path) {
            "     \n\n" + "Firmware update wil be disabled.";
 }
 
-// A description file that opens but then fails to read is reported in the same words' style.
+// A description file that opens but cannot be read disables the update like one that does not open.
 std::string DescriptionReadFailureText(const std::string& path) {
     return std::string("Unable to read the firmware description file:     \n") + "     " + path +
-           "     \n\n" + "Firmware update wil be disabled.";
+           "     \n\n" + "Firmware update will be disabled.";
 }
 
 std::string FirmwareOpenFailureText(const std::string& name) {

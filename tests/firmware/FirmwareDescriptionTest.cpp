@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "firmware/TextLineReader.h"
+#include "platform/File.h"
+#include "resources/Resource.h"
+#include "tests/firmware/FirmwareWindow.h"
+
+namespace {
+
+const std::string kDescriptionName = "Veltaro_TQ91_OBQ_ZQT.txt";
+
+std::string FirmwareHexMessage(const std::string& name) {
+    return "Unable to open the firmware hex file:     \n     " + name + "     ";
+}
+
+// Sets a file's last change to a local calendar time.
+void SetLocalModificationTime(const std::string& path, int year, int month, int day, int hour,
+                              int minutes, int seconds) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minutes;
+    local.tm_sec = seconds;
+    local.tm_isdst = -1;
+    std::time_t time = std::mktime(&local);
+    struct timespec times[2] = {{time, 0}, {time, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+using DescriptionFile = FirmwareWindow;
+
+TEST_F(DescriptionFile, LinesAreReadAsTheyStand) {
+    struct Case {
+        const char* content;
+        const char* version;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"TQ9.1 ZQT 1.07\nfw.bin\n", "TQ9.1 ZQT 1.07", "fw.bin"},
+        {"TQ9.1 ZQT 1.07\r\nfw.bin\r\n", "TQ9.1 ZQT 1.07", "fw.bin"},
+        {"TQ9.1 ZQT 1.07\nfw.bin", "TQ9.1 ZQT 1.07", "fw.bin"},
+        {"1.07\r\nfw.bin\r\nthird line\nfw2.bin\n", "1.07", "fw.bin"},
+        {"\nfw.bin\n", "", "fw.bin"},
+        {" 1.07\t\r\r\nfw.bin\n", " 1.07\t\r", "fw.bin"},
+        {"1.07\n sp ace.bin\n", "1.07", " sp ace.bin"},
+    };
+    program.WriteFile("fw.bin", "firmware");
+    program.WriteFile(" sp ace.bin", "firmware");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        program.WriteFile(kDescriptionName, c.content);
+        host.messageBoxes.clear();
+        host.EnableDlgItem(IDC_BEGIN_UPDATE, true);
+        dialog.LoadFirmwareDescription();
+        EXPECT_EQ(dialog.firmwareVersion, c.version);
+        EXPECT_EQ(dialog.firmwareFileName, c.name);
+        EXPECT_TRUE(host.messageBoxes.empty());
+        EXPECT_TRUE(host.Enabled(IDC_BEGIN_UPDATE));
+        EXPECT_EQ(host.Text(IDC_FIRMWARE_VERSION_LINE), std::string("Firmware version  =  ") + c.version);
+        EXPECT_TRUE(host.Text(IDC_FIRMWARE_FILE_LINE).starts_with(std::string("Firmware file  =  ") + c.name + "     ("));
+    }
+}
+
+TEST_F(DescriptionFile, WithoutASecondLineNamesAnEmptyFirmwareFile) {
+    // The firmware path is then the program folder itself, which is no file.
+    const char* contents[] = {"", "1.07", "1.07\n", "1.07\r\n", "1.07\n\n", "1.07\nfw.bin \n"};
+    program.WriteFile("fw.bin", "firmware");
+    for (const char* content : contents) {
+        SCOPED_TRACE(content);
+        program.WriteFile(kDescriptionName, content);
+        host.messageBoxes.clear();
+        host.EnableDlgItem(IDC_BEGIN_UPDATE, true);
+        dialog.LoadFirmwareDescription();
+        std::string name = std::string(content).ends_with("fw.bin \n") ? "fw.bin " : "";
+        ASSERT_EQ(host.messageBoxes.size(), 1u);
+        EXPECT_EQ(host.messageBoxes[0].text, FirmwareHexMessage(name));
+        EXPECT_EQ(host.messageBoxes[0].caption, kWarningCaption);
+        EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::Warning);
+        EXPECT_EQ(dialog.firmwareVersion, "");
+        EXPECT_EQ(dialog.firmwareFileName, "");
+        EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
+        EXPECT_EQ(host.Text(IDC_FIRMWARE_VERSION_LINE), "Firmware version  =  ");
+        EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =  " + name);
+    }
+}
+
+TEST_F(DescriptionFile, MissingDescriptionDisablesTheUpdateAndLeavesTheFileLine) {
+    host.SetDlgItemText(IDC_BOOT_LOADER_LINE, "old");
+    host.SetDlgItemText(IDC_PROGRESS_LINE, "old");
+    host.SetDlgItemText(IDC_RESULT_LINE, "old");
+    dialog.m_strWaitText = "old";
+    dialog.LoadFirmwareDescription();
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.messageBoxes[0].text, "Unable to open the firmware description file:     \n     " +
+                                             program.Path() + kDescriptionName +
+                                             "     \n\nFirmware update wil be disabled.");
+    EXPECT_EQ(host.messageBoxes[0].caption, kWarningCaption);
+    EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::Warning);
+    EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
+    EXPECT_EQ(host.Text(IDC_FIRMWARE_VERSION_LINE), "Firmware version  =  ");
+    EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =");
+    EXPECT_EQ(host.Text(IDC_BOOT_LOADER_LINE), "");
+    EXPECT_EQ(host.Text(IDC_PROGRESS_LINE), "");
+    EXPECT_EQ(host.Text(IDC_RESULT_LINE), "");
+    EXPECT_EQ(dialog.m_strWaitText, "");
+    EXPECT_EQ(dialog.firmwareFileName, "");
+}
+
+TEST_F(DescriptionFile, MissingFirmwareFileEmptiesBothFields) {
+    program.WriteFile(kDescriptionName, "TQ9.1 ZQT 1.07\r\nTQ91_ZQT_v1.08.bin\r\n");
+    dialog.LoadFirmwareDescription();
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.messageBoxes[0].text,
+              "Unable to open the firmware hex file:     \n     TQ91_ZQT_v1.08.bin     ");
+    EXPECT_EQ(host.messageBoxes[0].caption, kWarningCaption);
+    EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(dialog.firmwareVersion, "");
+    EXPECT_EQ(dialog.firmwareFileName, "");
+    EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
+    EXPECT_EQ(host.Text(IDC_FIRMWARE_VERSION_LINE), "Firmware version  =  ");
+    EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =  TQ91_ZQT_v1.08.bin");
+}
+
+TEST_F(DescriptionFile, EmptyProgramFolderAndNoNameDisableWithoutAMessage) {
+    // Files are then looked for in the working folder.
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(program.Path());
+    program.WriteFile(kDescriptionName, "1.07\n");
+    dialog.m_strProgramFolder.clear();
+    dialog.LoadFirmwareDescription();
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_EQ(dialog.firmwareVersion, "");
+    EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
+    EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =");
+}
+
+TEST_F(DescriptionFile, FileLineShowsTheFirmwareDateAndEachCheckReadsItAgain) {
+    program.WriteFile(kDescriptionName, "1.07\nfw.bin\n");
+    program.WriteFile("fw.bin", "firmware");
+    SetLocalModificationTime(program / "fw.bin", 2020, 11, 5, 0, 5, 7);
+    dialog.LoadFirmwareDescription();
+    EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =  fw.bin     (11-5-2020,  0:05:07 AM)");
+
+    SetLocalModificationTime(program / "fw.bin", 2024, 2, 1, 23, 59, 59);
+    EXPECT_TRUE(dialog.CheckFirmwareFile());
+    EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =  fw.bin     (2-1-2024, 11:59:59 PM)");
+    EXPECT_TRUE(host.messageBoxes.empty());
+}
+
+TEST_F(DescriptionFile, CheckOfAVanishedFirmwareFileKeepsTheFields) {
+    program.WriteFile(kDescriptionName, "1.07\nfw.bin\n");
+    program.WriteFile("fw.bin", "firmware");
+    dialog.LoadFirmwareDescription();
+    std::filesystem::remove(program / "fw.bin");
+    EXPECT_FALSE(dialog.CheckFirmwareFile());
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.messageBoxes[0].text, FirmwareHexMessage("fw.bin"));
+    EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
+    EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =  fw.bin");
+    EXPECT_EQ(dialog.firmwareVersion, "1.07");
+    EXPECT_EQ(dialog.firmwareFileName, "fw.bin");
+}
+
+TEST_F(DescriptionFile, SampleFilesLoad) {
+    dialog.m_strProgramFolder = ZELT_SAMPLES_FOLDER;
+    dialog.LoadFirmwareDescription();
+    EXPECT_TRUE(host.messageBoxes.empty());
+    EXPECT_TRUE(host.Enabled(IDC_BEGIN_UPDATE));
+    EXPECT_EQ(host.Text(IDC_FIRMWARE_VERSION_LINE), "Firmware version  =  TQ9.1 ZQT 1.07");
+    EXPECT_TRUE(host.Text(IDC_FIRMWARE_FILE_LINE).starts_with("Firmware file  =  TQ91_ZQT_v1.07.bin     ("));
+    EXPECT_TRUE(host.Text(IDC_FIRMWARE_FILE_LINE).ends_with("M)"));
+}
+
+TEST(TextLineReader, LongLinesAndACarriageReturnAcrossTheReadBuffer) {
+    TestFolder folder;
+    std::string longLine(511, 'x');  // its CR ends the first piece read, its LF starts the next
+    std::string third(5000, 'y');
+    folder.WriteFile("lines.txt", longLine + "\r\n" + "\r\r\n" + third + "\r");
+    platform::File file;
+    ASSERT_TRUE(file.Open(folder / "lines.txt", platform::File::Mode::Read));
+    CTextLineReader reader(file);
+    std::string line;
+    EXPECT_EQ(reader.ReadLine(line), CTextLineReader::Result::Line);
+    EXPECT_EQ(line, longLine);
+    EXPECT_EQ(reader.ReadLine(line), CTextLineReader::Result::Line);
+    EXPECT_EQ(line, "\r");
+    EXPECT_EQ(reader.ReadLine(line), CTextLineReader::Result::Line);
+    EXPECT_EQ(line, third + "\r");
+    EXPECT_EQ(reader.ReadLine(line), CTextLineReader::Result::End);
+}
+
+TEST(TextLineReader, ReportsAnInputError) {
+    // Reading the process's own memory at offset 0 fails although the file opens.
+    platform::File file;
+    ASSERT_TRUE(file.Open("/proc/self/mem", platform::File::Mode::Read));
+    CTextLineReader reader(file);
+    std::string line;
+    EXPECT_EQ(reader.ReadLine(line), CTextLineReader::Result::Error);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// An update window in memory whose program and temporary folders are test folders of their own.
+// The operations of the firmware package are called directly, without the rest of start-up.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/FakeDialogHost.h"
+#include "tests/support/TestFolder.h"
+#include "ui/ZELT_UpdateDlg.h"
+
+class FirmwareWindow : public ::testing::Test {
+protected:
+    FirmwareWindow() {
+        dialog.m_strProgramFolder = program.Path();
+        dialog.m_strTempFolder = temp.Path();
+        for (const platform::ControlTemplate& control : dialog.Layout().controls)
+            if (control.id != -1) host.Control(control.id).text = std::string(control.text);
+        dialog.AttachHost(&host);
+    }
+    ~FirmwareWindow() override { dialog.AttachHost(nullptr); }
+
+    std::string ImagePath() const { return temp / "Hex.tmp"; }
+
+    TestFolder program;
+    TestFolder temp;
+    CZELT_UpdateDlg dialog;
+    FakeDialogHost host;
+};
+
+inline const std::string kWarningCaption = "Veltaro TQ9.1 Radio in ZQT Indicator Update";
+inline const std::string kErrorCaption = "Firmware Update Error";
