@@ -1,11 +1,33 @@
-// Placeholder host until the Win32 window backend lands: the program starts and ends.
+// Start-up on Windows: common controls, the rich edit library, the Win32 dialog backend.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "platform/Application.h"
+#include "platform/win32/Windows.h"
+#include "platform/win32/ui/Win32DialogBackend.h"
+
+#include <commctrl.h>
 
 namespace platform {
-int RunApplication(int argc, char** argv, CWinApp& app) {
-    (void)app;
-    (void)argc;
-    (void)argv;
-    return 0;
+
+namespace {
+// The arguments after the program name, as the C runtime split the command line.
+std::vector<std::string> ProgramArguments() {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < __argc; ++i) arguments.emplace_back(__argv[i]);
+    return arguments;
 }
+}  // namespace
+
+int RunApplication(int /*argc*/, char** /*argv*/, CWinApp& app) {
+    InitCommonControls();
+    LoadLibraryA("RICHED20.DLL");
+    win32::Win32DialogBackend backend;
+    SetDialogBackend(&backend);
+    int status = app.Run(ProgramArguments());
+    SetDialogBackend(nullptr);
+    return status;
+}
+
 }  // namespace platform

@@ -1,0 +1,12 @@
+#include "platform/Shell.h"
+#include "platform/win32/Windows.h"
+
+#include <shellapi.h>
+
+namespace platform {
+
+void OpenWithDesktop(const std::string& target) {
+    ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+#include "platform/win32/ui/DialogProcedure.h"
+
+#include "platform/win32/ui/DialogTemplateBuilder.h"
+
+namespace platform::win32 {
+
+namespace {
+
+ModalWindow* WindowOf(HWND window) { return reinterpret_cast<ModalWindow*>(GetWindowLongPtrA(window, DWLP_USER)); }
+
+// A handled message's result goes where the dialog manager reads it.
+INT_PTR Handled(HWND window, MsgResult result) {
+    SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+HICON ApplicationIcon() { return LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kApplicationIconId)); }
+
+INT_PTR OnInitDialog(HWND window, ModalWindow& state) {
+    SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
+    state.host.AttachWindow(window);
+    state.host.Dialog().AttachHost(&state.host);
+    state.looks.CreateFonts(state.host.LogicalDpiY());
+    // The window in the task bar carries the application's icon; only the large one is set.
+    if (state.layout.showInTaskbar) SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ApplicationIcon()));
+    return state.host.Dialog().OnInitDialog() ? TRUE : FALSE;
+}
+
+// Esc and the dialog manager's Close arrive as command 2; while the Done button is disabled
+// the window must not end, so the command is dropped.
+bool IsRefusedCancel(HWND window, unsigned id) {
+    if (id != static_cast<unsigned>(kIdCancel)) return false;
+    HWND done = GetDlgItem(window, kIdCancel);
+    return done != nullptr && !IsWindowEnabled(done);
+}
+
+INT_PTR OnCommand(HWND window, ModalWindow& state, WPARAM wParam) {
+    unsigned id = LOWORD(wParam);
+    unsigned notification = HIWORD(wParam);
+    if (notification != BN_CLICKED && notification != 1) return FALSE;  // clicks, menus and keys only
+    if (IsRefusedCancel(window, id)) return TRUE;
+    return state.host.Dialog().Dispatch(EventKind::Command, id, wParam, 0).handled ? TRUE : FALSE;
+}
+
+INT_PTR OnSysCommand(ModalWindow& state, WPARAM wParam) {
+    unsigned command = static_cast<unsigned>(wParam);
+    if (state.host.Dialog().Dispatch(EventKind::SysCommand, command, wParam, 0).handled) return TRUE;
+    // A greyed Close must not end the window by the keyboard either (Alt+F4).
+    if ((command & 0xFFF0u) == SC_CLOSE && !state.host.SystemCommandsEnabled()) return TRUE;
+    return FALSE;
+}
+
+INT_PTR OnQueryDragIcon(ModalWindow& state) {
+    CDialog::DispatchResult answer = state.host.Dialog().Dispatch(EventKind::QueryDragIcon, 0);
+    if (answer.handled && answer.result != 0) return answer.result;
+    return reinterpret_cast<INT_PTR>(ApplicationIcon());
+}
+
+void OnDestroy(ModalWindow& state) {
+    state.host.Dialog().Dispatch(EventKind::Destroy, 0);
+    state.looks.Free();
+}
+
+bool IsPrivateMessage(UINT message) { return message >= WM_USER && message < WM_APP; }
+
+INT_PTR OnPrivateMessage(HWND window, ModalWindow& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    CDialog::DispatchResult answer = state.host.Dialog().Dispatch(EventKind::Message, message, wParam, lParam);
+    return answer.handled ? Handled(window, answer.result) : FALSE;
+}
+
+// The window's own painting (the logo, the minimised icon) needs a paint context of this
+// backend; until the dialog paints through one, the platform paints the window alone.
+INT_PTR OnPaint(HWND, ModalWindow&) { return FALSE; }
+
+bool OnSetCursor(ModalWindow& state) {
+    if (state.host.WaitCursorDepth() == 0) return false;
+    SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+    return true;
+}
+
+INT_PTR Dispatch(HWND window, ModalWindow& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    CDialog& dialog = state.host.Dialog();
+    switch (message) {
+        case WM_COMMAND: return OnCommand(window, state, wParam);
+        case WM_SYSCOMMAND: return OnSysCommand(state, wParam);
+        case WM_CLOSE: return state.host.SystemCommandsEnabled() ? FALSE : TRUE;
+        case WM_TIMER: return dialog.Dispatch(EventKind::Timer, static_cast<unsigned>(wParam), wParam, 0).handled;
+        case WM_CTLCOLORSTATIC:
+            return state.looks.ColorStatic(dialog, window, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_PAINT: return OnPaint(window, state);
+        case WM_QUERYDRAGICON: return OnQueryDragIcon(state);
+        case WM_SETCURSOR: return OnSetCursor(state) ? Handled(window, TRUE) : FALSE;
+        case WM_DESTROY: OnDestroy(state); return FALSE;
+        default: break;
+    }
+    if (IsPrivateMessage(message)) return OnPrivateMessage(window, state, message, wParam, lParam);
+    return FALSE;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) return OnInitDialog(window, *reinterpret_cast<ModalWindow*>(lParam));
+    ModalWindow* state = WindowOf(window);
+    if (state == nullptr) return FALSE;  // messages before WM_INITDIALOG
+    return Dispatch(window, *state, message, wParam, lParam);
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,149 @@
+#include "platform/win32/ui/Win32DialogHost.h"
+
+#include <vector>
+
+namespace platform::win32 {
+
+namespace {
+UINT IconStyle(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Warning: return MB_ICONWARNING;
+        case MessageIcon::Information: return MB_ICONINFORMATION;
+        case MessageIcon::None: return 0;
+    }
+    return 0;
+}
+}  // namespace
+
+void Win32DialogHost::SetWindowText(const std::string& text) { SetWindowTextA(m_window, text.c_str()); }
+
+void Win32DialogHost::SetDlgItemText(int id, const std::string& text) {
+    SetDlgItemTextA(m_window, id, text.c_str());
+}
+
+std::string Win32DialogHost::GetDlgItemText(int id) const {
+    HWND item = Item(id);
+    if (item == nullptr) return std::string();
+    std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(item)) + 1);
+    int length = GetWindowTextA(item, text.data(), static_cast<int>(text.size()));
+    return std::string(text.data(), static_cast<std::size_t>(length));
+}
+
+void Win32DialogHost::EnableDlgItem(int id, bool enable) { EnableWindow(Item(id), enable ? TRUE : FALSE); }
+
+bool Win32DialogHost::IsDlgItemEnabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
+
+void Win32DialogHost::ShowDlgItem(int id, bool show) { ShowWindow(Item(id), show ? SW_SHOW : SW_HIDE); }
+
+// The control's own flag: the window as a whole may not be shown yet.
+bool Win32DialogHost::IsDlgItemVisible(int id) const {
+    return (GetWindowLongPtrA(Item(id), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+// Port names are their own explanation on Windows.
+void Win32DialogHost::SetDlgItemToolTip(int, const std::string&) {}
+
+void Win32DialogHost::CheckRadioButton(int first, int last, int check) {
+    ::CheckRadioButton(m_window, first, last, check);
+}
+
+int Win32DialogHost::GetCheckedRadioButton(int first, int last) const {
+    for (int id = first; id <= last; ++id) {
+        if (IsDlgButtonChecked(m_window, id) == BST_CHECKED) return id;
+    }
+    return 0;
+}
+
+void Win32DialogHost::FocusDlgItem(int id) { SendMessageA(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE); }
+
+void Win32DialogHost::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
+    MessageBoxA(m_window, text.c_str(), caption.c_str(), MB_OK | IconStyle(icon));
+}
+
+// Nested steps share one hourglass; the last end restores the cursor of before.
+void Win32DialogHost::BeginWaitCursor() {
+    HCURSOR previous = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+    if (m_waitCursorDepth++ == 0) m_cursorBeforeWait = previous;
+}
+
+void Win32DialogHost::EndWaitCursor() {
+    if (m_waitCursorDepth == 0) return;
+    if (--m_waitCursorDepth == 0) SetCursor(m_cursorBeforeWait);
+}
+
+void Win32DialogHost::PostMessage(unsigned message, WParam wParam, LParam lParam) {
+    PostMessageA(m_window, message, wParam, lParam);
+}
+
+unsigned Win32DialogHost::SetTimer(unsigned id, unsigned periodMs) {
+    return static_cast<unsigned>(::SetTimer(m_window, id, periodMs, nullptr));
+}
+
+void Win32DialogHost::KillTimer(unsigned id) { ::KillTimer(m_window, id); }
+
+void Win32DialogHost::RedrawNow() {
+    RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+// Never blocks: a minimised window has nothing to paint, and the transfer must not stall on
+// an empty queue.
+void Win32DialogHost::PostPaintAndHandleOneMessage() {
+    InvalidateRect(m_window, nullptr, FALSE);
+    MSG message;
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return;
+    if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+        return;
+    }
+    TranslateMessage(&message);
+    if (!IsDialogMessageA(m_window, &message)) DispatchMessageA(&message);
+}
+
+bool Win32DialogHost::AppendSystemMenuEntry(unsigned commandId, const std::string& text) {
+    HMENU menu = GetSystemMenu(m_window, FALSE);
+    if (menu == nullptr) return false;
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING, commandId, text.c_str());
+    m_systemMenuEntry = commandId;
+    return true;
+}
+
+void Win32DialogHost::EnableSystemMenuCommands(bool enable) {
+    m_systemCommandsEnabled = enable;
+    HMENU menu = GetSystemMenu(m_window, FALSE);
+    if (menu == nullptr) return;
+    UINT state = MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, SC_CLOSE, state);
+    if (m_systemMenuEntry != 0) EnableMenuItem(menu, m_systemMenuEntry, state);
+}
+
+void Win32DialogHost::GetScreenSize(int& width, int& height) const {
+    width = GetSystemMetrics(SM_CXSCREEN);
+    height = GetSystemMetrics(SM_CYSCREEN);
+}
+
+void Win32DialogHost::GetWindowRect(int& left, int& top, int& width, int& height) const {
+    RECT rect{};
+    ::GetWindowRect(m_window, &rect);
+    left = rect.left;
+    top = rect.top;
+    width = rect.right - rect.left;
+    height = rect.bottom - rect.top;
+}
+
+void Win32DialogHost::MoveWindow(int left, int top) {
+    SetWindowPos(m_window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool Win32DialogHost::IsMinimized() const { return IsIconic(m_window) != FALSE; }
+
+int Win32DialogHost::LogicalDpiY() const {
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+void Win32DialogHost::EndDialog(int result) { ::EndDialog(m_window, result); }
+
+}  // namespace platform::win32
