@@ -1,0 +1,119 @@
+#include "platform/qt/QtControls.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/qt/QtGroupBox.h"
+#include "platform/qt/QtStaticText.h"
+#include "platform/qt/QtText.h"
+
+namespace platform::qt {
+
+QtControlSet::QtControlSet(QWidget& window, CDialog& dialog, DialogBaseUnits base, const QFont& boldFont,
+                           ClickHandler onClicked)
+    : m_window(window), m_dialog(dialog), m_base(base), m_boldFont(boldFont), m_onClicked(std::move(onClicked)) {}
+
+void QtControlSet::Build(std::span<const ControlTemplate> controls) {
+    for (const ControlTemplate& control : controls) {
+        QWidget* widget = Create(control);
+        Place(*widget, control);
+        if (control.id != -1) {
+            widget->setObjectName(QStringLiteral("ctl%1").arg(control.id));
+            m_byId[control.id] = widget;
+        }
+        if ((control.style & StyleHidden) != 0) widget->hide();
+        m_inLayoutOrder.push_back({control, widget});
+    }
+    // Frames lie under the controls that they surround.
+    for (const Entry& entry : m_inLayoutOrder)
+        if (entry.control.kind == ControlKind::GroupBox) entry.widget->lower();
+}
+
+QWidget* QtControlSet::Create(const ControlTemplate& control) {
+    // A control with the group mark that is no radio button ends the running radio group.
+    if (control.kind != ControlKind::RadioButton && (control.style & StyleGroup) != 0) m_radioGroup = nullptr;
+    switch (control.kind) {
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton: return CreatePushButton(control);
+        case ControlKind::RadioButton: return CreateRadioButton(control);
+        case ControlKind::GroupBox: return CreateGroupBox(control);
+        case ControlKind::Static: return new QtStaticText(control, m_dialog, m_boldFont, &m_window);
+        case ControlKind::BlackFrame: return CreateBlackFrame();
+        case ControlKind::Icon: return CreateIcon();
+        case ControlKind::RichEditLink: return CreateLinkText(control);
+    }
+    return new QWidget(&m_window);
+}
+
+// No push button is ever pressed by Enter on its own: Enter always goes to the dialog.
+QWidget* QtControlSet::CreatePushButton(const ControlTemplate& control) {
+    auto* button = new QPushButton(ToQString(control.text), &m_window);
+    button->setAutoDefault(false);
+    if (control.kind == ControlKind::DefPushButton) {
+        button->setDefault(true);
+        m_defaultCommandId = control.id;
+    }
+    if ((control.style & StyleTabStop) == 0) button->setFocusPolicy(Qt::ClickFocus);
+    int id = control.id;
+    QObject::connect(button, &QPushButton::clicked, &m_window, [this, id] { m_onClicked(id); });
+    return button;
+}
+
+QWidget* QtControlSet::CreateRadioButton(const ControlTemplate& control) {
+    auto* button = new QRadioButton(ToQString(control.text), &m_window);
+    button->setAutoExclusive(false);
+    if (m_radioGroup == nullptr || (control.style & StyleGroup) != 0) {
+        m_radioGroup = new QButtonGroup(&m_window);
+        m_radioGroup->setExclusive(true);
+    }
+    m_radioGroup->addButton(button, control.id);
+    int id = control.id;
+    QObject::connect(button, &QRadioButton::clicked, &m_window, [this, id] { m_onClicked(id); });
+    return button;
+}
+
+QWidget* QtControlSet::CreateGroupBox(const ControlTemplate& control) {
+    return new QtGroupBox(ToQString(control.text), &m_window);
+}
+
+QWidget* QtControlSet::CreateBlackFrame() {
+    auto* frame = new QFrame(&m_window);
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    frame->setPalette(palette);
+    return frame;
+}
+
+// The application's icon, at the size that a dialog shows icons.
+QWidget* QtControlSet::CreateIcon() {
+    auto* label = new QLabel(&m_window);
+    QIcon icon = QApplication::windowIcon();
+    if (!icon.isNull()) label->setPixmap(icon.pixmap(32, 32));
+    return label;
+}
+
+QWidget* QtControlSet::CreateLinkText(const ControlTemplate& control) {
+    auto* label = new QLabel(ToQString(control.text), &m_window);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void QtControlSet::Place(QWidget& widget, const ControlTemplate& control) {
+    QRect rect = DialogRectToPixels(control.x, control.y, control.cx, control.cy, m_base);
+    if (control.kind == ControlKind::Icon) rect.setSize({32, 32});
+    widget.setGeometry(rect);
+}
+
+QWidget* QtControlSet::Find(int id) const {
+    auto found = m_byId.find(id);
+    return found == m_byId.end() ? nullptr : found->second;
+}
+
+}  // namespace platform::qt

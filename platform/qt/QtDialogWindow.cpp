@@ -1,0 +1,119 @@
+#include "platform/qt/QtDialogWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTimerEvent>
+
+#include "platform/qt/QtFonts.h"
+#include "platform/qt/QtText.h"
+
+namespace platform::qt {
+
+PostedDialogMessage::PostedDialogMessage(unsigned message_, WParam wParam_, LParam lParam_)
+    : QEvent(EventType()), message(message_), wParam(wParam_), lParam(lParam_) {}
+
+QEvent::Type PostedDialogMessage::EventType() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+QtDialogWindow::QtDialogWindow(CDialog& dialog, const DialogTemplate& layout, QWidget* owner)
+    : QDialog(owner),
+      m_dialog(dialog),
+      m_layout(layout),
+      m_dialogFont(DialogFont(layout.fontName, layout.fontPointSize, logicalDpiY())),
+      m_boldFont(qt::BoldLookFont(logicalDpiY())),
+      m_base(BaseUnitsOf(m_dialogFont)),
+      m_controls(*this, dialog, m_base, m_boldFont, [this](int id) { DispatchCommand(id); }) {
+    setFont(m_dialogFont);
+    setWindowTitle(ToQString(layout.caption));
+    ApplyWindowStyle(owner);
+    m_controls.Build(layout.controls);
+}
+
+// Fixed size, a title bar with a close box, a minimise box where the layout has one, never a
+// maximise box. A window without an owner stands on its own in the task bar.
+void QtDialogWindow::ApplyWindowStyle(QWidget* owner) {
+    Qt::WindowFlags flags = (m_layout.showInTaskbar || owner == nullptr) ? Qt::Window : Qt::Dialog;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (m_layout.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+    setWindowFlags(flags);
+    setFixedSize(DialogUnitsToPixelsX(m_layout.cx, m_base), DialogUnitsToPixelsY(m_layout.cy, m_base));
+}
+
+unsigned QtDialogWindow::StartTimer(unsigned id, unsigned periodMs) {
+    if (id == 0) return 0;
+    m_timers[id].start(static_cast<int>(periodMs), this);
+    return id;
+}
+
+void QtDialogWindow::StopTimer(unsigned id) {
+    auto found = m_timers.find(id);
+    if (found == m_timers.end()) return;
+    found->second.stop();
+    m_timers.erase(found);
+}
+
+void QtDialogWindow::Post(unsigned message, WParam wParam, LParam lParam) {
+    QCoreApplication::postEvent(this, new PostedDialogMessage(message, wParam, lParam));
+}
+
+void QtDialogWindow::End(int result) {
+    m_ended = true;
+    m_result = result;
+    QDialog::done(result);
+}
+
+int QtDialogWindow::RunModalLoop() {
+    if (!m_ended) exec();
+    return m_result;
+}
+
+void QtDialogWindow::DispatchCommand(int id) { m_dialog.Dispatch(EventKind::Command, static_cast<unsigned>(id)); }
+
+// Esc is command 2 unless the window has a control 2 that is disabled.
+bool QtDialogWindow::EscapeAllowed() const {
+    QWidget* cancel = Control(kIdCancel);
+    return cancel == nullptr || cancel->isEnabled();
+}
+
+void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Escape:
+            if (EscapeAllowed()) DispatchCommand(kIdCancel);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: DispatchCommand(m_controls.DefaultCommandId()); break;
+        default: QDialog::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+// The close box is command 2 while the Close command is enabled; the window never closes itself.
+void QtDialogWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (m_systemMenuCommandsEnabled && !m_ended) DispatchCommand(kIdCancel);
+}
+
+void QtDialogWindow::customEvent(QEvent* event) {
+    if (event->type() != PostedDialogMessage::EventType()) return QDialog::customEvent(event);
+    auto* posted = static_cast<PostedDialogMessage*>(event);
+    m_dialog.Dispatch(EventKind::Message, posted->message, posted->wParam, posted->lParam);
+}
+
+void QtDialogWindow::timerEvent(QTimerEvent* event) {
+    for (const auto& [id, timer] : m_timers) {
+        if (timer.timerId() != event->timerId()) continue;
+        m_dialog.Dispatch(EventKind::Timer, id, id);
+        return;
+    }
+    QDialog::timerEvent(event);
+}
+
+void QtDialogWindow::paintEvent(QPaintEvent* /*event*/) { PaintWindow(); }
+
+// The dialog paints over the window's background; it has no drawing context to use yet.
+void QtDialogWindow::PaintWindow() { m_dialog.Dispatch(EventKind::Paint, 0, 0, 0); }
+
+}  // namespace platform::qt
