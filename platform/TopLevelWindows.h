@@ -21,4 +21,18 @@ std::vector<TopLevelWindow> TopLevelWindowsTopDown();
 // Posts a message to another program's window; failures are ignored.
 void PostWindowMessage(WindowRef window, unsigned message, WParam wParam, LParam lParam);
 
+// The desktop that notices to other programs go through. Tests put in one of their own.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    virtual std::vector<TopLevelWindow> TopLevelWindowsTopDown() = 0;
+    virtual void PostWindowMessage(WindowRef window, unsigned message, WParam wParam, LParam lParam) = 0;
+};
+
+// The two functions above.
+Desktop& SystemDesktop();
+Desktop& CurrentDesktop();
+// nullptr puts the system desktop back.
+void SetDesktop(Desktop* desktop);
+
 }  // namespace platform

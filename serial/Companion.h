@@ -1,0 +1,7 @@
+#pragma once
+// Which top-level windows belong to the companion serial test program.
+#include <string_view>
+
+// True for a title that begins with "Quendrel Portwise" or "Quendrel Serial Test Program",
+// letter case ignored. Only the first 99 characters count, as the window title buffer holds.
+bool IsCompanionTitle(std::string_view title);

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/TopLevelWindows.h"
+#include "resources/Resource.h"
+#include "serial/Companion.h"
+#include "tests/support/FakeClock.h"
+#include "ui/ZELT_UpdateDlg.h"
+
+namespace {
+
+TEST(CompanionTitle, MatchesEitherTextAtTheStartInAnyLetterCase) {
+    struct Case {
+        std::string title;
+        bool companion;
+    };
+    const std::vector<Case> cases = {
+        {"Quendrel Portwise", true},
+        {"QUENDREL PORTWISE - COM3", true},
+        {"quendrel serial test program", true},
+        {"Quendrel Serial Test Program v2.4", true},
+        {"Quendrel Portwise" + std::string(103, 'x'), true},  // 120 characters, judged on 99
+        {"", false},
+        {"Quendrel", false},
+        {"Quendrel Port", false},
+        {"Quendrel Serial Test Progra", false},
+        {"Quendrel  Portwise", false},
+        {" Quendrel Portwise", false},
+        {"Notes about Quendrel Portwise", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsCompanionTitle(c.title), c.companion) << '"' << c.title << '"';
+}
+
+struct Post {
+    platform::WindowRef window;
+    unsigned message;
+    platform::WParam wParam;
+    platform::LParam lParam;
+    bool operator==(const Post&) const = default;
+};
+
+class FakeDesktop : public platform::Desktop {
+public:
+    std::vector<platform::TopLevelWindow> TopLevelWindowsTopDown() override { return windows; }
+    void PostWindowMessage(platform::WindowRef window, unsigned message, platform::WParam wParam,
+                           platform::LParam lParam) override {
+        posts.push_back({window, message, wParam, lParam});
+    }
+    std::vector<platform::TopLevelWindow> windows;
+    std::vector<Post> posts;
+};
+
+class CompanionHandOff : public ::testing::Test {
+protected:
+    CompanionHandOff() : m_clock(clock) { platform::SetDesktop(&desktop); }
+    ~CompanionHandOff() override { platform::SetDesktop(nullptr); }
+
+    FakeDesktop desktop;
+    FakeClock clock;
+    CZELT_UpdateDlg dialog;
+
+private:
+    ScopedClock m_clock;
+};
+
+const platform::TopLevelWindow kPortwise{11, true, "Quendrel Portwise - COM3"};
+const platform::TopLevelWindow kSerialTest{12, true, "QUENDREL SERIAL TEST PROGRAM"};
+const platform::TopLevelWindow kHiddenPortwise{13, false, "Quendrel Portwise"};
+const platform::TopLevelWindow kEditor{14, true, "Editor - Quendrel Portwise.txt"};
+
+TEST_F(CompanionHandOff, WithoutCompanionNothingIsPostedAndNothingAwaited) {
+    desktop.windows = {kEditor, kHiddenPortwise};
+    dialog.AskCompanionForPort(3);
+    EXPECT_TRUE(desktop.posts.empty());
+    EXPECT_EQ(clock.waits, 0);
+    EXPECT_EQ(dialog.m_companionPort, -1);
+    dialog.ReturnPortToCompanion();
+    EXPECT_TRUE(desktop.posts.empty());
+}
+
+TEST_F(CompanionHandOff, EveryShownCompanionIsAskedOnceWaitedForOnceAndToldAfterwards) {
+    desktop.windows = {kPortwise, kEditor, kHiddenPortwise, kSerialTest};
+    dialog.AskCompanionForPort(7);
+    EXPECT_EQ(desktop.posts, (std::vector<Post>{{11, WM_COMPANION_PORT, 1001, 7}, {12, WM_COMPANION_PORT, 1001, 7}}));
+    EXPECT_EQ(clock.waits, 1);
+    EXPECT_EQ(clock.waited, 1000u);
+    EXPECT_EQ(dialog.m_companionPort, 7);
+
+    desktop.posts.clear();
+    dialog.ReturnPortToCompanion();
+    EXPECT_EQ(desktop.posts, (std::vector<Post>{{11, WM_COMPANION_PORT, 1002, 7}, {12, WM_COMPANION_PORT, 1002, 7}}));
+    EXPECT_EQ(dialog.m_companionPort, -1);
+    EXPECT_EQ(clock.waits, 1);
+
+    desktop.posts.clear();
+    dialog.ReturnPortToCompanion();
+    EXPECT_TRUE(desktop.posts.empty());
+}
+
+TEST_F(CompanionHandOff, APortStillBorrowedIsWaitedForWhenNoCompanionAnswersAgain) {
+    desktop.windows = {kPortwise};
+    dialog.AskCompanionForPort(3);
+    desktop.windows = {kEditor};
+    desktop.posts.clear();
+    dialog.AskCompanionForPort(5);
+    EXPECT_TRUE(desktop.posts.empty());
+    EXPECT_EQ(clock.waits, 2);
+    EXPECT_EQ(dialog.m_companionPort, 3);
+    dialog.ReturnPortToCompanion();  // no companion left: forgotten all the same
+    EXPECT_TRUE(desktop.posts.empty());
+    EXPECT_EQ(dialog.m_companionPort, -1);
+}
+
+TEST_F(CompanionHandOff, TheFreePortNoticeGoesToTheCompanionsShownAtThatMoment) {
+    desktop.windows = {kPortwise};
+    dialog.AskCompanionForPort(4);
+    desktop.windows = {kSerialTest, {11, false, kPortwise.title}};
+    desktop.posts.clear();
+    dialog.ReturnPortToCompanion();
+    EXPECT_EQ(desktop.posts, (std::vector<Post>{{12, WM_COMPANION_PORT, 1002, 4}}));
+}
+
+}  // namespace
