@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) return;
     m_pid = fork();
     if (m_pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a test that ends early
         dup2(pipeEnds[1], STDOUT_FILENO);
         int null = open("/dev/null", O_WRONLY);
         dup2(null, STDERR_FILENO);
@@ -29,10 +31,19 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
     m_output = pipeEnds[0];
 }
 
+// Asked to end first, so that an X server cleans up its socket; forced after two seconds.
 ChildProcess::~ChildProcess() {
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
+        bool ended = false;
+        for (int tries = 0; tries < 200 && !ended; ++tries) {
+            ended = waitpid(m_pid, nullptr, WNOHANG) != 0;
+            if (!ended) usleep(10000);
+        }
+        if (!ended) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
     }
     if (m_output >= 0) close(m_output);
 }
