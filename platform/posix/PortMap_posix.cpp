@@ -1,0 +1,121 @@
+// The port map file: read as it stands, new devices appended, nothing else rewritten.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/posix/ConfigFolder.h"
+#include "platform/posix/PortMap.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kHighestPort = 100;
+
+// The whole file; empty when there is none, nullopt when it is there but cannot be read.
+std::optional<std::string> ReadMapText(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    std::string text;
+    char block[4096];
+    ssize_t got = 0;
+    while ((got = ::read(fd, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(got));
+    ::close(fd);
+    if (got < 0) return std::nullopt;
+    return text;
+}
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// Lines name=path; blank lines, comments (# or ;) and lines without both halves are skipped.
+std::vector<PortMapEntry> ParseMap(const std::string& text) {
+    std::vector<PortMapEntry> entries;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const std::string trimmed = Trimmed(line);
+        const std::size_t equals = trimmed.find('=');
+        if (trimmed.empty() || trimmed[0] == '#' || trimmed[0] == ';' || equals == std::string::npos) continue;
+        PortMapEntry entry{Trimmed(trimmed.substr(0, equals)), Trimmed(trimmed.substr(equals + 1))};
+        if (!entry.name.empty() && !entry.path.empty()) entries.push_back(entry);
+    }
+    return entries;
+}
+
+bool IsMapped(const std::vector<PortMapEntry>& entries, const SerialDeviceNode& device) {
+    for (const PortMapEntry& entry : entries)
+        if (entry.path == device.identity || SameDevice(entry.path, device.node)) return true;
+    return false;
+}
+
+int LowestFreePort(const std::vector<PortMapEntry>& entries) {
+    bool taken[kHighestPort + 1] = {};
+    for (const PortMapEntry& entry : entries) taken[PortNumberOfName(entry.name)] = true;
+    for (int port = 1; port <= kHighestPort; ++port)
+        if (!taken[port]) return port;
+    return 0;
+}
+
+// Written beside the old file and renamed over it, so a crash never leaves half a map.
+bool WriteMapText(const std::string& path, const std::string& text) {
+    if (!MakeFolders(path.substr(0, path.rfind('/') + 1))) return false;
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush()) return false;
+    }
+    return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+
+}  // namespace
+
+int PortNumberOfName(const std::string& name) {
+    if (name.size() < 4 || name.size() > 6 || name[3] == '0') return 0;
+    int port = 0;
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        const char c = name[at];
+        if (at < 3 && (c | 0x20) != "com"[at]) return 0;
+        if (at >= 3 && (c < '0' || c > '9')) return 0;
+        if (at >= 3) port = port * 10 + (c - '0');
+    }
+    return port <= kHighestPort ? port : 0;
+}
+
+bool DevicePresent(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
+bool SameDevice(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
+std::optional<std::vector<PortMapEntry>> LoadPortMap(const PortMapPlaces& places) {
+    std::optional<std::string> text = ReadMapText(places.mapFile);
+    if (!text) return std::nullopt;
+    std::vector<PortMapEntry> entries = ParseMap(*text);
+    std::string added;
+    for (const SerialDeviceNode& device : FindSerialDevices(places)) {
+        const int port = IsMapped(entries, device) ? 0 : LowestFreePort(entries);
+        if (port == 0) continue;
+        entries.push_back({"COM" + std::to_string(port), device.identity});
+        added += entries.back().name + "=" + device.identity + "\n";
+    }
+    if (added.empty()) return entries;
+    if (!text->empty() && text->back() != '\n') *text += '\n';
+    // A map that cannot be written still serves this run; the numbers are given again next time.
+    WriteMapText(places.mapFile, *text + added);
+    return entries;
+}
+
+}  // namespace platform

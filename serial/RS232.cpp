@@ -1,0 +1,134 @@
+#include "serial/RS232.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "serial/BaseFrame.h"
+#include "serial/BusyWait.h"
+
+namespace {
+
+constexpr std::uint32_t kQueueSize = 32768;
+
+// Open accepts a longer list of rates than Reconfigure; anything else runs at 9600.
+std::uint32_t OpenBaudRate(int rate) {
+    static constexpr int kRates[] = {300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200};
+    return std::find(std::begin(kRates), std::end(kRates), rate) != std::end(kRates) ? static_cast<std::uint32_t>(rate)
+                                                                                        : 9600u;
+}
+
+std::uint32_t ReconfigureBaudRate(int rate) {
+    static constexpr int kRates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+    return std::find(std::begin(kRates), std::end(kRates), rate) != std::end(kRates) ? static_cast<std::uint32_t>(rate)
+                                                                                        : 9600u;
+}
+
+// Upper-case letters only; everything else is no parity.
+SerialParity OpenParity(char letter) {
+    switch (letter) {
+        case 'E': return SerialParity::Even;
+        case 'O': return SerialParity::Odd;
+        case 'M': return SerialParity::Mark;
+        case 'S': return SerialParity::Space;
+        default: return SerialParity::None;
+    }
+}
+
+// Reconfigure knows only even and odd parity.
+SerialParity ReconfigureParity(char letter) {
+    switch (letter) {
+        case 'E': return SerialParity::Even;
+        case 'O': return SerialParity::Odd;
+        default: return SerialParity::None;
+    }
+}
+
+}  // namespace
+
+CRS232::CRS232() = default;
+
+CRS232::~CRS232() { Close(); }
+
+bool CRS232::Open(int port, int baudRate, char parity, std::uint8_t byteSize, int stopBits) {
+    if (m_bOpen == 1) Close();
+    m_nPort = port;
+    m_dcb = SerialLineSettings{};
+    m_dcb.BaudRate = OpenBaudRate(baudRate);
+    m_dcb.Parity = OpenParity(parity);
+    m_dcb.StopBits = stopBits == 2 ? SerialStopBits::Two : SerialStopBits::One;
+    m_dcb.ByteSize = byteSize;
+    std::unique_ptr<SerialDevice> device = CreateSerialDevice();
+    if (!device->Open(port, kQueueSize, kQueueSize)) return false;
+    m_hPort = std::move(device);
+    m_bOpen = 1;
+    m_dwInQueue = kQueueSize;
+    m_dwOutQueue = kQueueSize;
+    m_hPort->Configure(m_dcb);
+    return true;
+}
+
+void CRS232::Close() {
+    if (m_bOpen != 1) return;
+    m_hPort->Close();
+    m_hPort.reset();
+    m_bOpen = 0;
+}
+
+void CRS232::Reconfigure(int baudRate, char parity, char byteSizeDigit) {
+    m_dcb.BaudRate = ReconfigureBaudRate(baudRate);
+    m_dcb.Parity = ReconfigureParity(parity);
+    m_dcb.ByteSize = static_cast<std::uint8_t>(byteSizeDigit - '0');
+    if (!m_hPort) return;
+    m_hPort->Configure(m_dcb);
+    m_hPort->PurgeInput();
+}
+
+int CRS232::GetPortNumber() const { return m_bOpen == 1 ? m_nPort : -1; }
+
+int CRS232::BytesAvailable() { return m_hPort ? m_hPort->QueuedInput() : 0; }
+
+int CRS232::Read(std::uint8_t* buffer, unsigned maximum) {
+    if (maximum == 0 || !m_hPort) return 0;
+    const int queued = m_hPort->QueuedInput();
+    if (queued <= 0) return 0;
+    return m_hPort->Read(buffer, std::min(static_cast<unsigned>(queued), maximum));
+}
+
+void CRS232::WriteString(const char* text) {
+    if (!m_hPort) return;
+    m_hPort->Write(reinterpret_cast<const std::uint8_t*>(text), std::strlen(text));
+}
+
+void CRS232::WriteFramed(const std::uint8_t* bytes, int count) {
+    // One write per frame, each right after the other; the Base takes at most 86 bytes a frame.
+    while (count > 0 && m_hPort) {
+        const int n = std::min(count, kMaxFramePayload);
+        const std::vector<std::uint8_t> frame = BuildBaseFrame(bytes, n);
+        m_hPort->Write(frame.data(), frame.size());
+        bytes += n;
+        count -= n;
+    }
+}
+
+void CRS232::WriteFramedString(const char* text) {
+    WriteFramed(reinterpret_cast<const std::uint8_t*>(text), static_cast<int>(std::strlen(text)));
+}
+
+void CRS232::PurgeInput() {
+    if (m_hPort) m_hPort->PurgeInput();
+}
+
+void CRS232::PurgeAndWait(std::uint32_t ms) {
+    if (m_bOpen == 0) return;
+    m_hPort->PurgeOutput();
+    m_hPort->PurgeInput();
+    WaitAtLeast(ms);
+}
+
+void CRS232::WaitForInput(std::uint32_t ms) {
+    if (m_hPort)
+        m_hPort->WaitForInput(ms);
+    else
+        WaitAtLeast(ms);
+}

@@ -1,0 +1,114 @@
+// The serial device over a POSIX tty: termios for the line, flock and TIOCEXCL for exclusive use.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/Clock.h"
+#include "platform/SerialPorts.h"
+#include "serial/LineSettings_posix.h"
+#include "serial/LineSpeed_posix.h"
+#include "serial/SerialDevice.h"
+
+namespace {
+
+class PosixSerialDevice final : public SerialDevice {
+public:
+    ~PosixSerialDevice() override { Close(); }
+    bool Open(int port, std::uint32_t inQueue, std::uint32_t outQueue) override;
+    void Close() override;
+    void Configure(const SerialLineSettings& settings) override;
+    int QueuedInput() override;
+    int Read(std::uint8_t* buffer, unsigned count) override;
+    void Write(const std::uint8_t* bytes, std::size_t count) override;
+    void PurgeInput() override { tcflush(m_fd, TCIFLUSH); }
+    void PurgeOutput() override { tcflush(m_fd, TCOFLUSH); }
+    void WaitForInput(std::uint32_t ms) override;
+
+private:
+    void ModemLines(unsigned long request, int lines) { ioctl(m_fd, request, &lines); }
+    int m_fd = -1;
+};
+
+// The tty driver sizes its own queues, so the requested sizes have no counterpart here.
+bool PosixSerialDevice::Open(int port, std::uint32_t, std::uint32_t) {
+    const std::string path = platform::SerialDevicePath(port);
+    if (path.empty()) return false;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Not shared: a second opener (another copy, the companion program) is refused.
+    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    ioctl(fd, TIOCEXCL);
+    // Opened without waiting for a carrier; from here on writes block until the driver has the bytes.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    m_fd = fd;
+    return true;
+}
+
+void PosixSerialDevice::Close() {
+    if (m_fd < 0) return;
+    ModemLines(TIOCMBIC, TIOCM_DTR);
+    ModemLines(TIOCMBIC, TIOCM_RTS);
+    // The exclusive mark outlives this descriptor while the other side of a pty stays open.
+    ioctl(m_fd, TIOCNXCL);
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+// A pseudo-terminal has no modem lines and refuses their ioctls; that is harmless.
+void PosixSerialDevice::Configure(const SerialLineSettings& settings) {
+    termios line{};
+    if (tcgetattr(m_fd, &line) != 0) return;
+    MakeLineSettings(line, settings);
+    tcsetattr(m_fd, TCSANOW, &line);
+    if (!HasSpeedConstant(settings.BaudRate)) SetLineSpeed(m_fd, settings.BaudRate);
+    const int raise = (settings.fDtrControl != 0 ? TIOCM_DTR : 0) | (settings.fRtsControl != 0 ? TIOCM_RTS : 0);
+    if (raise != 0) ModemLines(TIOCMBIS, raise);
+}
+
+int PosixSerialDevice::QueuedInput() {
+    int queued = 0;
+    return ioctl(m_fd, FIONREAD, &queued) == 0 ? queued : 0;
+}
+
+int PosixSerialDevice::Read(std::uint8_t* buffer, unsigned count) {
+    const ssize_t got = ::read(m_fd, buffer, count);
+    return got > 0 ? static_cast<int>(got) : 0;
+}
+
+// Completes writes that the driver takes in parts; stops only when the device fails.
+void PosixSerialDevice::Write(const std::uint8_t* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t taken = ::write(m_fd, bytes, count);
+        if (taken < 0 && errno == EINTR) continue;
+        if (taken <= 0) return;
+        bytes += taken;
+        count -= static_cast<std::size_t>(taken);
+    }
+}
+
+void PosixSerialDevice::WaitForInput(std::uint32_t ms) {
+    platform::Clock& clock = platform::SystemClock();
+    const std::uint32_t start = clock.TickCount();
+    for (std::uint32_t spent = 0; spent < ms; spent = clock.TickCount() - start) {
+        pollfd watch{m_fd, POLLIN, 0};
+        const int ready = poll(&watch, 1, static_cast<int>(ms - spent));
+        if (ready == 0 || QueuedInput() > 0) return;
+        if (ready < 0 && errno == EINTR) continue;
+        // Hung up or failed with nothing to read: sleep out the rest rather than spin.
+        spent = clock.TickCount() - start;
+        if (spent < ms) clock.Wait(ms - spent);
+        return;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SerialDevice> CreateSystemSerialDevice() { return std::make_unique<PosixSerialDevice>(); }

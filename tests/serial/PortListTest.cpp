@@ -1,0 +1,215 @@
+// The port buttons over a hand-written port map: which ports are listed, and which is checked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ZELT_UpdateApp.h"
+#include "resources/Resource.h"
+#include "serial/PortTable.h"
+#include "tests/serial/FakePortMap.h"
+#include "tests/support/FakeDialogHost.h"
+#include "ui/ZELT_UpdateDlg.h"
+
+namespace {
+
+class PortList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        savedConfig = config != nullptr ? config : "";
+        setenv("XDG_CONFIG_HOME", (map.Folder() / "settings").c_str(), 1);
+        dialog.AttachHost(&host);
+        dialog.firmwareVersion = "1.07";
+        dialog.firmwareFileName = "TQ91_ZQT_v1.07.bin";
+    }
+    void TearDown() override {
+        theApp.m_nCmdLinePort = 255;
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    }
+
+    // Each name mapped by hand to a device that is there.
+    void MapPorts(const std::vector<std::string>& names) {
+        std::string text;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            text += names[i] + "=" + map.AddNode("node" + std::to_string(i)) + "\n";
+        map.WriteMap(text);
+    }
+    void Choose(int commandLinePort, int storedPort) {
+        theApp.m_nCmdLinePort = static_cast<std::uint8_t>(commandLinePort);
+        ASSERT_TRUE(theApp.WriteProfileInt("Settings", "ComPort", storedPort));
+    }
+    std::vector<std::string> Labels() {
+        std::vector<std::string> labels;
+        for (int id = IDC_PORT_1; id <= IDC_PORT_22; ++id)
+            if (host.Visible(id)) labels.push_back(host.Text(id));
+        return labels;
+    }
+    std::string Checked() {
+        const int id = host.GetCheckedRadioButton(IDC_PORT_1, IDC_PORT_22);
+        return id == 0 ? "none" : host.Text(id);
+    }
+
+    FakePortMap map;
+    std::string savedConfig;
+    FakeDialogHost host;
+    CZELT_UpdateDlg dialog;
+};
+
+struct ListCase {
+    const char* what;
+    std::vector<std::string> mapped;
+    int commandLinePort;
+    int storedPort;
+    std::vector<std::string> labels;
+    std::string checked;
+};
+
+std::vector<std::string> Names(int from, int to) {
+    std::vector<std::string> names;
+    for (int port = from; port <= to; ++port) names.push_back("COM" + std::to_string(port));
+    return names;
+}
+
+std::vector<std::string> Reversed(const std::vector<std::string>& names) { return {names.rbegin(), names.rend()}; }
+
+TEST_F(PortList, ListsAndChecksAsTheRulesSay) {
+    const ListCase cases[] = {
+        {"stored port listed", {"COM1", "COM3", "COM4", "COM10"}, 255, 10, {"COM1", "COM3", "COM4", "COM10"}, "COM10"},
+        {"30 ports, the 22 lowest", Reversed(Names(1, 30)), 255, 25, Names(1, 22), "COM1"},
+        {"lower case name", {"com7", "COM9"}, 255, 7, {"COM7", "COM9"}, "COM7"},
+        {"odd names skipped", {"COM07", "COM 3", "COM150", "COM2", "COM0", "COM", "ttyUSB0"}, 255, -1,
+         {"COM2"}, "COM2"},
+        {"duplicates once", {"COM3", "COM3", "com3", "COM1"}, 255, 3, {"COM1", "COM3"}, "COM3"},
+        {"command line absent: lowest, not stored", {"COM1", "COM3"}, 5, 3, {"COM1", "COM3"}, "COM1"},
+        {"command line before stored", {"COM1", "COM3", "COM5"}, 5, 3, {"COM1", "COM3", "COM5"}, "COM5"},
+        {"stored port out of range", {"COM4", "COM100"}, 255, 1000, {"COM4", "COM100"}, "COM4"},
+        {"nothing listed", {}, 255, 2, {}, "none"},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapPorts(c.mapped);
+        Choose(c.commandLinePort, c.storedPort);
+        dialog.OnRefreshSerialPorts();
+        EXPECT_EQ(Labels(), c.labels);
+        EXPECT_EQ(Checked(), c.checked);
+        EXPECT_EQ(host.Enabled(IDC_BEGIN_UPDATE), !c.labels.empty());
+        EXPECT_TRUE(host.messageBoxes.empty());
+    }
+}
+
+TEST_F(PortList, EmptySlotsAreHiddenAndDisabledFilledOnesShownWithTheirDevice) {
+    MapPorts({"COM10", "COM4", "COM1", "COM3"});
+    Choose(255, -1);
+    dialog.OnRefreshSerialPorts();
+    const int expected[22] = {1, 3, 4, 10, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    for (int slot = 0; slot < 22; ++slot) {
+        const int id = IDC_PORT_1 + slot;
+        EXPECT_EQ(dialog.m_portTable[slot], expected[slot]) << slot;
+        EXPECT_EQ(host.Visible(id), expected[slot] != -1) << id;
+        EXPECT_EQ(host.Enabled(id), expected[slot] != -1) << id;
+    }
+    EXPECT_EQ(host.Control(IDC_PORT_1 + 3).toolTip, map.Places().devFolder + "node0");
+    EXPECT_EQ(host.Control(IDC_PORT_1).toolTip, map.Places().devFolder + "node2");
+    EXPECT_EQ(dialog.m_portPresent[9], 1);
+    EXPECT_EQ(dialog.m_portPresent[1], 0);
+}
+
+TEST_F(PortList, RefreshRewritesTheStatusLinesUnderTheWaitCursor) {
+    MapPorts({"COM2"});
+    Choose(255, 2);
+    host.SetDlgItemText(IDC_BOOT_LOADER_LINE, "old");
+    host.SetDlgItemText(IDC_PROGRESS_LINE, "old");
+    host.SetDlgItemText(IDC_RESULT_LINE, "old");
+    dialog.OnRefreshSerialPorts();
+    EXPECT_EQ(host.Text(IDC_FIRMWARE_VERSION_LINE), "Firmware version  =  1.07");
+    EXPECT_EQ(host.Text(IDC_BOOT_LOADER_LINE), "");
+    EXPECT_EQ(host.Text(IDC_PROGRESS_LINE), "");
+    EXPECT_EQ(host.Text(IDC_RESULT_LINE), "");
+    EXPECT_EQ(host.waitCursorShown, 1);
+    EXPECT_EQ(host.waitCursorDepth, 0);
+}
+
+TEST_F(PortList, WithoutAFirmwareFileBeginUpdateStaysDisabled) {
+    MapPorts({"COM1", "COM2"});
+    Choose(255, 2);
+    dialog.firmwareFileName.clear();
+    dialog.OnRefreshSerialPorts();
+    EXPECT_EQ(Checked(), "COM2");
+    EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
+}
+
+TEST_F(PortList, RefreshForgetsTheUsersClickAndChecksTheWantedPortAgain) {
+    MapPorts({"COM1", "COM3", "COM4"});
+    Choose(255, 3);
+    dialog.OnRefreshSerialPorts();
+    host.CheckRadioButton(IDC_PORT_1, IDC_PORT_22, IDC_PORT_1 + 2);
+    EXPECT_EQ(Checked(), "COM4");
+    dialog.OnRefreshSerialPorts();
+    EXPECT_EQ(Checked(), "COM3");
+    EXPECT_EQ(theApp.GetProfileInt("Settings", "ComPort", -1), 3);
+
+    // A port plugged in since is listed after the refresh; one pulled out is gone.
+    MapPorts({"COM1", "COM2", "COM4"});
+    dialog.OnRefreshSerialPorts();
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"COM1", "COM2", "COM4"}));
+    EXPECT_EQ(Checked(), "COM1");
+}
+
+TEST_F(PortList, EnablePortButtonsWakesOnlyFilledSlots) {
+    MapPorts({"COM1", "COM3"});
+    Choose(255, -1);
+    dialog.OnRefreshSerialPorts();
+    for (int id = IDC_PORT_1; id <= IDC_PORT_22; ++id) host.EnableDlgItem(id, false);
+    dialog.EnablePortButtons();
+    EXPECT_TRUE(host.Enabled(IDC_PORT_1));
+    EXPECT_TRUE(host.Enabled(IDC_PORT_1 + 1));
+    EXPECT_FALSE(host.Enabled(IDC_PORT_1 + 2));
+    EXPECT_FALSE(host.Enabled(IDC_PORT_22));
+}
+
+TEST_F(PortList, AMapThatCannotBeReadGivesTheMessageAndNoPorts) {
+    MapPorts({"COM1"});
+    Choose(255, 1);
+    dialog.OnRefreshSerialPorts();
+    ASSERT_EQ(Checked(), "COM1");
+    std::filesystem::remove(map.Places().mapFile);
+    std::filesystem::create_directory(map.Places().mapFile);
+    dialog.OnRefreshSerialPorts();
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.messageBoxes[0].text, "There are no serial ports installed on this computer.     ");
+    EXPECT_EQ(host.messageBoxes[0].caption, "ZELT_Update");
+    EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::Warning);
+    EXPECT_TRUE(Labels().empty());
+    EXPECT_EQ(Checked(), "none");
+    EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
+    EXPECT_FALSE(host.Enabled(IDC_PORT_1));
+}
+
+// The rules on their own, where the window would hide a slip.
+TEST(PortTable, NamesCompareWithComOneToHundredIgnoringCase) {
+    EXPECT_EQ(ComPortNumber("COM1"), 1);
+    EXPECT_EQ(ComPortNumber("cOm100"), 100);
+    EXPECT_EQ(ComPortNumber("COM101"), 0);
+    EXPECT_EQ(ComPortNumber("COM07"), 0);
+    EXPECT_EQ(ComPortNumber("COM3 "), 0);
+    EXPECT_EQ(ComPortNumber("COM-3"), 0);
+    EXPECT_EQ(ComPortNumber("COM+3"), 0);
+    EXPECT_EQ(ComPortNumber(std::string("COM3\0", 5)), 0);
+}
+
+TEST(PortTable, WantedPortMustStandInASlot) {
+    const int table[22] = {2, 5, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    EXPECT_EQ(ChoosePortSlot(table, 9), 2);
+    EXPECT_EQ(ChoosePortSlot(table, 3), 0);
+    EXPECT_EQ(ChoosePortSlot(table, -1), 0);
+    int empty[22];
+    std::fill(std::begin(empty), std::end(empty), -1);
+    EXPECT_EQ(ChoosePortSlot(empty, -1), -1);
+    EXPECT_EQ(ChoosePortSlot(empty, 4), -1);
+}
+
+}  // namespace
