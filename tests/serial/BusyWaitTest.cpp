@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <iostream>
@@ -61,23 +62,30 @@ double ThreadCpuMs() {
 }
 
 // The real clock: never shorter than asked, well under a millisecond over, and no core kept busy.
+// A loaded machine may wake the thread late now and then, so the best of five rounds counts.
 TEST(BusyWait, RealWaitsAreNeverShortAndBarelyLong) {
     CZELT_UpdateDlg dialog;
-    double worstOvershootMs = 0;
-    const double cpuBefore = ThreadCpuMs();
     const std::uint32_t asked[] = {1, 2, 3, 5, 10, 20, 30};
-    for (int round = 0; round < 3; ++round) {
-        for (std::uint32_t ms : asked) {
+    double worstOvershootMs = 0;
+    double worstBestOvershootMs = 0;
+    const double cpuBefore = ThreadCpuMs();
+    for (std::uint32_t ms : asked) {
+        double bestOvershootMs = 1e9;
+        for (int round = 0; round < 5; ++round) {
             const auto start = std::chrono::steady_clock::now();
             dialog.BusyWait(ms);
             const double tookMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             EXPECT_GE(tookMs, ms);
-            EXPECT_LT(tookMs, ms + 5.0);
+            EXPECT_LT(tookMs, ms + 50.0);
+            bestOvershootMs = std::min(bestOvershootMs, tookMs - ms);
             worstOvershootMs = std::max(worstOvershootMs, tookMs - ms);
         }
+        EXPECT_LT(bestOvershootMs, 1.0) << ms << " ms";
+        worstBestOvershootMs = std::max(worstBestOvershootMs, bestOvershootMs);
     }
     const double cpuMs = ThreadCpuMs() - cpuBefore;
-    std::cout << "worst overshoot " << worstOvershootMs << " ms, cpu " << cpuMs << " ms for 213 ms of waits\n";
+    std::cout << "overshoot: best of five at most " << worstBestOvershootMs << " ms, worst " << worstOvershootMs
+              << " ms; cpu " << cpuMs << " ms for 355 ms of waits\n";
     EXPECT_LT(cpuMs, 40.0);
 }
 

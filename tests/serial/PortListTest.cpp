@@ -1,6 +1,10 @@
 // The port buttons over a hand-written port map: which ports are listed, and which is checked.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -187,6 +191,26 @@ TEST_F(PortList, AMapThatCannotBeReadGivesTheMessageAndNoPorts) {
     EXPECT_EQ(Checked(), "none");
     EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
     EXPECT_FALSE(host.Enabled(IDC_PORT_1));
+}
+
+TEST_F(PortList, APseudoTerminalMappedByHandIsListedAndPreselected) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string pty = ptsname(master);
+    map.WriteMap("COM2=" + map.AddNode("other") + "\nCOM9=" + pty + "\n");
+    Choose(9, -1);
+    dialog.OnRefreshSerialPorts();
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"COM2", "COM9"}));
+    EXPECT_EQ(Checked(), "COM9");
+    EXPECT_EQ(host.Control(IDC_PORT_1 + 1).toolTip, pty);
+    Choose(255, 9);
+    dialog.OnRefreshSerialPorts();
+    EXPECT_EQ(Checked(), "COM9");
+    close(master);
+    dialog.OnRefreshSerialPorts();
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"COM2"}));
 }
 
 // The rules on their own, where the window would hide a slip.

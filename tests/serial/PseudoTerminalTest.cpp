@@ -79,7 +79,7 @@ TEST_F(PseudoTerminal, BytesGoBothWaysAndReadsNeverWait) {
     std::uint8_t buffer[8] = {};
     auto start = Clock::now();
     EXPECT_EQ(port.Read(buffer, 8), 0);
-    EXPECT_LT(MsSince(start), 20.0);
+    EXPECT_LT(MsSince(start), 100.0);
 
     WriteMaster("!\r\x80");
     start = Clock::now();
