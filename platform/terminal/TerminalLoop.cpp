@@ -35,9 +35,8 @@ int TerminalWindow::RunUpdate() {
     } else {
         PressBegin();
     }
-    while (!m_ended) {
+    for (CheckOutcome(); !m_ended; CheckOutcome()) {
         if (!HandleOnePending()) WaitForEvent();
-        CheckOutcome();
     }
     EndPendingProgressLine();
     if (m_interrupted) return kExitInterrupted;

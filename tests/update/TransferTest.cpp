@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"PageReply", [](FakeBootLoader& b) { b.silentAtPage = 0; },
                                 Concat(Concat(ToBytes("<$:P016"), Bytes{0x41, 0x8C, 0x11, 0xEE, 0xEE, 0xFF, 0xFF,
                                                                        0x00, 0x00, 0x22, 0x00, 0x46, 1}),
-                                       Bytes{0xE0, 0, 0}),
+                                       Bytes{0x80, 0, 0}),  // page 0 of the pattern sums to 0x80
                                 20, 5000}),
     [](const ::testing::TestParamInfo<LimitCase>& p) { return std::string(p.param.name); });
 

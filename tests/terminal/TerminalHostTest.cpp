@@ -1,0 +1,131 @@
+// The update window in a terminal: what it prints and the exit status it ends with.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/posix/PortMap.h"
+#include "platform/terminal/TerminalHost.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeSerialDevice.h"
+#include "tests/support/TestFolder.h"
+#include "tests/update/FakeBootLoader.h"
+#include "ui/ZELT_UpdateDlg.h"
+
+namespace {
+
+const std::string kProduct = "Veltaro TQ9.1 Radio in ZQT Indicator";
+
+class TerminalHost : public ::testing::Test {
+protected:
+    TerminalHost() : scopedClock(clock), scopedSerial(line), bootLoader(line) {}
+
+    void SetUp() override {
+        setenv("XDG_CONFIG_HOME", (folder.Path() + "config").c_str(), 1);
+        std::filesystem::create_directories(folder.Path() + "config/Quendrel Systems");
+        folder.WriteFile("config/Quendrel Systems/serial-ports.conf", "COM7=/dev/null\n");
+        // Only the hand-written entry: no devices of this machine.
+        places = {folder.Path() + "config/Quendrel Systems/serial-ports.conf", folder.Path() + "no-sys/",
+                  "/dev/", folder.Path() + "no-by-id/"};
+        platform::SetPortMapPlaces(&places);
+        folder.WriteFile("Veltaro_TQ91_OBQ_ZQT.txt", "1.07\nfw.bin\n");
+        folder.WriteFile("fw.bin", std::string(600, 'x'));
+        ASSERT_EQ(pipe(interrupt), 0);
+        fcntl(interrupt[0], F_SETFL, O_NONBLOCK);
+    }
+
+    void TearDown() override {
+        close(interrupt[0]);
+        close(interrupt[1]);
+        platform::SetDialogBackend(previous);
+        platform::SetPortMapPlaces(nullptr);
+    }
+
+    // Runs the window in the terminal host with standard input not a terminal.
+    int Run() {
+        std::FILE* out = std::tmpfile();
+        platform::TerminalOptions options;
+        options.input = -1;
+        options.output = out;
+        options.interruptFd = interrupt[0];
+        platform::TerminalDialogBackend backend(options);
+        previous = &platform::CurrentDialogBackend();
+        platform::SetDialogBackend(&backend);
+        CZELT_UpdateDlg dialog;
+        dialog.m_strProgramFolder = folder.Path();
+        dialog.m_strTempFolder = folder.Path();
+        dialog.DoModal();
+        std::rewind(out);
+        output.clear();
+        for (int c; (c = std::fgetc(out)) != EOF;) output += static_cast<char>(c);
+        std::fclose(out);
+        return backend.ExitStatus();
+    }
+
+    TestFolder folder;
+    FakeClock clock;
+    ScopedClock scopedClock;
+    FakeSerialLine line;
+    ScopedFakeSerial scopedSerial;
+    FakeBootLoader bootLoader;
+    int interrupt[2] = {-1, -1};
+    platform::PortMapPlaces places;
+    platform::DialogBackend* previous = nullptr;
+    std::string output;
+};
+
+TEST_F(TerminalHost, PrintsTheRunAndEndsWithStatusZeroAfterSuccess) {
+    EXPECT_EQ(Run(), platform::kExitSuccess);
+    EXPECT_EQ(output.find(kProduct + " Firmware Update\n"), 0u);
+    EXPECT_NE(output.find("Firmware version  =  1.07\n"), std::string::npos);
+    EXPECT_NE(output.find("  (*) COM7  /dev/null\n"), std::string::npos);
+    EXPECT_NE(output.find("Boot loader version  =  KX-ZQT-1.05\n"), std::string::npos);
+    // Not a terminal: one line per change of the progress line.
+    EXPECT_NE(output.find("Sending firmware page    1  of    3.   Number of firmware pages that had to be resent =  0\n"
+                          "Sending firmware page    2  of    3."),
+              std::string::npos);
+    EXPECT_NE(output.find("\nFirmware Update Complete\nThe " + kProduct +
+                          " firmware has been successfully updated.     \n\n"),
+              std::string::npos);
+    EXPECT_EQ(output.find('\r'), std::string::npos);
+}
+
+TEST_F(TerminalHost, PrintsAFailureBoxWordForWordAndEndsNonZero) {
+    bootLoader.answerVersion = false;
+    EXPECT_EQ(Run(), platform::kExitFailed);
+    EXPECT_NE(output.find("\nFirmware Update Error\nNo response from the " + kProduct +
+                          ".\n\nThis procedure is trying to update a ZQT Indicator that contains a TQ9.1 Radio "
+                          "Module.\n\nFirmware update terminated.\n"),
+              std::string::npos);
+    EXPECT_NE(output.find("Firmware update failed\n"), std::string::npos);
+}
+
+TEST_F(TerminalHost, InterruptWhileArmedCancelsThroughTheNormalPath) {
+    bootLoader.readyAfterPolls = 1000;
+    ASSERT_EQ(write(interrupt[1], "x", 1), 1);
+    EXPECT_EQ(Run(), platform::kExitInterrupted);
+    ASSERT_FALSE(line.Writes().empty());
+    EXPECT_EQ(line.Writes().back(), (std::vector<std::uint8_t>{'<', 'W'}));
+    EXPECT_FALSE(line.open);
+    EXPECT_EQ(line.Count(FakeSerialEvent::Close), 1);
+}
+
+TEST_F(TerminalHost, APortThatCannotBeOpenedEndsNonZeroWithItsMessage) {
+    line.refuseOpens = 2;
+    EXPECT_EQ(Run(), platform::kExitFailed);
+    EXPECT_NE(output.find("\nFirmware Update Error\nUnable to open serial port COM7     \n"), std::string::npos);
+}
+
+TEST_F(TerminalHost, NothingToDoWithoutTheDescriptionFile) {
+    std::remove((folder.Path() + "Veltaro_TQ91_OBQ_ZQT.txt").c_str());
+    EXPECT_EQ(Run(), platform::kExitNothingToDo);
+    EXPECT_NE(output.find("Unable to open the firmware description file:"), std::string::npos);
+    EXPECT_TRUE(line.events.empty());
+}
+
+}  // namespace
