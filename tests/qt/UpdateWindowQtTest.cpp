@@ -1,0 +1,125 @@
+// The update window in real Qt windows: its texts, controls, geometry and ways to end.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <cmath>
+
+#include "platform/qt/QtDialogWindow.h"
+#include "resources/Resource.h"
+#include "tests/qt/support/QtDialogDriver.h"
+#include "tests/support/TestFolder.h"
+#include "ui/WindowTexts.h"
+#include "ui/ZELT_UpdateDlg.h"
+
+namespace {
+
+// The window with a program folder that holds no description file.
+class UpdateWindowQt : public ::testing::Test {
+protected:
+    UpdateWindowQt() {
+        dialog.m_strProgramFolder = folder.Path();
+        dialog.m_strTempFolder = folder.Path();
+    }
+    // The missing description file is reported while the window initialises.
+    static void AnswerTheDescriptionFileWarning(QtDialogProbe& probe) {
+        std::optional<SeenMessageBox> box = probe.AnswerMessageBox();
+        ASSERT_TRUE(box.has_value());
+        EXPECT_EQ(box->caption, "Veltaro TQ9.1 Radio in ZQT Indicator Update");
+        EXPECT_EQ(box->icon, platform::MessageIcon::Warning);
+        ASSERT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow()->isVisible(); }));
+    }
+    // What the update run does to the window while a run is armed.
+    void LockAsWhileArmed(QtDialogProbe& probe, bool locked) {
+        probe.WhileOpen(dialog, [this, locked] {
+            for (int id : {IDC_DONE, IDC_REFRESH_PORTS, IDC_CONTACT_INFO}) dialog.EnableDlgItem(id, !locked);
+            dialog.EnableSystemMenuCommands(!locked);
+        });
+    }
+
+    TestFolder folder;
+    CZELT_UpdateDlg dialog;
+};
+
+TEST_F(UpdateWindowQt, OpensWithItsTextsAndTheIdleControls) {
+    QtDialogDriver::Run(dialog, [](QtDialogProbe& probe) {
+        AnswerTheDescriptionFileWarning(probe);
+        EXPECT_EQ(probe.Title(), "Veltaro TQ9.1 Radio in ZQT Indicator Firmware Update");
+        EXPECT_EQ(probe.Text(IDC_USE_WITH_LINE),
+                  "Use for updating Veltaro TQ9.1 Radio Embedded in a ZQT Tamsel or Orvix Indicator via a wireless link.");
+        EXPECT_EQ(probe.Text(IDC_LOGO_NOTE),
+                  "This update can only be used for ZQT Tamsel and Orvix Indicators that display this TQ9.1 logo on "
+                  "the product.");
+        EXPECT_EQ(probe.Text(IDC_INSTRUCTIONS), InstructionText());
+        EXPECT_TRUE(probe.Text(IDC_INSTRUCTIONS).ends_with("success of the update.\n"));
+        EXPECT_EQ(probe.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =");
+        EXPECT_EQ(probe.Text(IDC_STEP_LINE), "");
+        EXPECT_FALSE(probe.Enabled(IDC_BEGIN_UPDATE));
+        EXPECT_EQ(probe.Text(IDC_BEGIN_UPDATE), "Begin Update");
+        for (int id : {IDC_DONE, IDC_REFRESH_PORTS, IDC_CONTACT_INFO}) EXPECT_TRUE(probe.Enabled(id)) << id;
+        EXPECT_TRUE(probe.OnWindowThread([] { return QtDialogProbe::Widget(IDC_DONE)->hasFocus(); }));
+        for (int id = IDC_PORT_1; id <= IDC_PORT_22; ++id) EXPECT_NE(QtDialogProbe::Widget(id), nullptr);
+    });
+}
+
+TEST_F(UpdateWindowQt, LaysOutItsControlsInDialogUnitsOfItsFont) {
+    QtDialogDriver::Run(dialog, [](QtDialogProbe& probe) {
+        AnswerTheDescriptionFileWarning(probe);
+        probe.OnWindowThread([] {
+            platform::qt::QtDialogWindow* window = QtDialogProbe::TopWindow();
+            QFontMetrics metrics(window->font());
+            double baseX = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+            double baseY = metrics.height();
+            auto x = [baseX](int du) { return static_cast<int>(std::lround(du * baseX / 4)); };
+            auto y = [baseY](int du) { return static_cast<int>(std::lround(du * baseY / 8)); };
+            EXPECT_EQ(window->size(), QSize(x(647), y(392)));
+            EXPECT_EQ(QtDialogProbe::Widget(IDC_BEGIN_UPDATE)->geometry(), QRect(x(333), y(372), x(100), y(14)));
+            EXPECT_EQ(QtDialogProbe::Widget(IDC_PORT_22)->geometry(), QRect(x(584), y(52), x(36), y(10)));
+            EXPECT_EQ(QtDialogProbe::Widget(IDC_LOGO_NOTE)->geometry(), QRect(x(60), y(92), x(560), y(22)));
+        });
+    });
+}
+
+TEST_F(UpdateWindowQt, EnterDoesNothingAndEscapeEndsTheIdleWindow) {
+    int result = QtDialogDriver::Run(dialog, [](QtDialogProbe& probe) {
+        AnswerTheDescriptionFileWarning(probe);
+        probe.PressEnter();
+        probe.Flush();
+        EXPECT_EQ(probe.OpenWindowCount(), 1);
+        probe.PressEscape();
+        EXPECT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow() == nullptr; }));
+    });
+    EXPECT_EQ(result, IDC_DONE);
+}
+
+TEST_F(UpdateWindowQt, EscapeAndTheCloseBoxDoNothingWhileARunHoldsTheWindow) {
+    int result = QtDialogDriver::Run(dialog, [this](QtDialogProbe& probe) {
+        AnswerTheDescriptionFileWarning(probe);
+        LockAsWhileArmed(probe, true);
+        probe.PressEscape();
+        probe.PressCloseBox();
+        EXPECT_FALSE(probe.Click(IDC_DONE));
+        probe.Flush();
+        EXPECT_EQ(probe.OpenWindowCount(), 1);
+        LockAsWhileArmed(probe, false);
+        probe.PressCloseBox();
+        EXPECT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow() == nullptr; }));
+    });
+    EXPECT_EQ(result, IDC_DONE);
+}
+
+TEST_F(UpdateWindowQt, ContactInformationOpensTheAboutBoxOverTheWindow) {
+    QtDialogDriver::Run(dialog, [](QtDialogProbe& probe) {
+        AnswerTheDescriptionFileWarning(probe);
+        EXPECT_TRUE(probe.Click(IDC_CONTACT_INFO));
+        ASSERT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow()->Layout().resourceId == IDD_ABOUTBOX &&
+                                                QtDialogProbe::TopWindow()->isVisible(); }));
+        EXPECT_EQ(probe.Title(), "About Veltaro TQ9.1 Radio in ZQT Indicator Update");
+        EXPECT_EQ(probe.OpenWindowCount(), 2);
+        probe.PressEnter();
+        ASSERT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow()->Layout().resourceId == IDD_ZELT_UPDATE_DIALOG; }));
+        EXPECT_TRUE(probe.Click(IDC_DONE));
+        EXPECT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow() == nullptr; }));
+    });
+}
+
+}  // namespace
