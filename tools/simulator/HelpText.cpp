@@ -3,7 +3,7 @@
 namespace sim {
 
 const char* HelpText() {
-  return R"(Usage: zelt-simulator [OPTIONS]
+    return R"(Usage: zelt-simulator [OPTIONS]
 
 Plays the Veltaro Base, the ZQT indicator behind it and the boot loader of the indicator's TQ9.1
 radio module, so that ZELT_Update can run a firmware update without the hardware. It makes a

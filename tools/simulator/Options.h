@@ -14,44 +14,44 @@ namespace sim {
 enum class Step { Ready, Version, GoAhead, Page };
 
 struct StepRef {
-  Step step = Step::Ready;
-  int page = -1;  // Step::Page only: the page index, -1 for every page
-  bool Matches(Step other, int otherPage) const;
+    Step step = Step::Ready;
+    int page = -1;  // Step::Page only: the page index, -1 for every page
+    bool Matches(Step other, int otherPage) const;
 };
 
 struct Options {
-  // Where and how long
-  std::string device;       // empty: make a pseudo-terminal
-  std::string pathFile;     // --pty-link / --print-path: the path is written here too
-  std::string link;         // --link: a symbolic link to the pseudo-terminal
-  std::string imageFile;
-  std::string logFile;
-  bool once = false;
-  bool verbose = false;
-  bool selfTest = false;
-  bool help = false;
-  bool stopOnHangUp = false;  // the self-test's own client ends the session when it hangs up
+    // Where and how long
+    std::string device;    // empty: make a pseudo-terminal
+    std::string pathFile;  // --pty-link / --print-path: the path is written here too
+    std::string link;      // --link: a symbolic link to the pseudo-terminal
+    std::string imageFile;
+    std::string logFile;
+    bool once = false;
+    bool verbose = false;
+    bool selfTest = false;
+    bool help = false;
+    bool stopOnHangUp = false;  // the self-test's own client ends the session when it hangs up
 
-  // The indicator
-  int readyAfter = 3;
-  bool readyOnKey = false;
-  Bytes garbageBeforeReady;
-  Bytes trailingAfterReady;
+    // The indicator
+    int readyAfter = 3;
+    bool readyOnKey = false;
+    Bytes garbageBeforeReady;
+    Bytes trailingAfterReady;
 
-  // The boot loader and its faults
-  Bytes versionText = ToBytes(kVersionText);
-  bool versionNoCr = false;
-  Bytes extraAfterCr;
-  std::uint8_t goAhead = kAccepted;
-  std::vector<StepRef> silentAt;
-  std::vector<std::pair<StepRef, int>> delays;  // milliseconds
-  std::map<int, int> rejects;                   // page index -> times
-  std::map<int, std::uint8_t> replyBytes;       // page index -> reply byte
-  int hangUpAtPage = -1;
-  bool lineSpeed = false;
+    // The boot loader and its faults
+    Bytes versionText = ToBytes(kVersionText);
+    bool versionNoCr = false;
+    Bytes extraAfterCr;
+    std::uint8_t goAhead = kAccepted;
+    std::vector<StepRef> silentAt;
+    std::vector<std::pair<StepRef, int>> delays;  // milliseconds
+    std::map<int, int> rejects;                   // page index -> times
+    std::map<int, std::uint8_t> replyBytes;       // page index -> reply byte
+    int hangUpAtPage = -1;
+    bool lineSpeed = false;
 
-  bool IsSilent(Step step, int page = -1) const;
-  std::uint64_t DelayNs(Step step, int page = -1) const;
+    bool IsSilent(Step step, int page = -1) const;
+    std::uint64_t DelayNs(Step step, int page = -1) const;
 };
 
 // false with a reason for the user when the command line does not parse.

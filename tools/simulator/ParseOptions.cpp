@@ -9,172 +9,195 @@ namespace {
 
 using Handler = bool (*)(Options&, std::string_view, std::string&);
 
+// An option sets a text as it stands, a flag, bytes given with escapes, or calls its handler.
 struct OptionSpec {
-  std::string_view name;
-  bool takesValue;
-  Handler handle;
+    std::string_view name;
+    std::string Options::*text = nullptr;
+    bool Options::*flag = nullptr;
+    Bytes Options::*bytes = nullptr;
+    Handler handle = nullptr;
+
+    bool TakesValue() const { return flag == nullptr; }
 };
 
 bool ParseCount(std::string_view text, int& out, std::string& error) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, code] = std::from_chars(text.data(), end, value);
-  if (text.empty() || code != std::errc() || stop != end || value < 0) {
-    error = "'" + std::string(text) + "' is not a whole number";
-    return false;
-  }
-  out = value;
-  return true;
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, code] = std::from_chars(text.data(), end, value);
+    if (text.empty() || code != std::errc() || stop != end || value < 0) {
+        error = "'" + std::string(text) + "' is not a whole number";
+        return false;
+    }
+    out = value;
+    return true;
 }
 
 bool ParseStep(std::string_view text, StepRef& out, std::string& error) {
-  if (text == "ready") out = {Step::Ready, -1};
-  else if (text == "version") out = {Step::Version, -1};
-  else if (text == "go-ahead") out = {Step::GoAhead, -1};
-  else if (text == "page") out = {Step::Page, -1};
-  else if (text.starts_with("page:")) {
-    out = {Step::Page, -1};
-    return ParseCount(text.substr(5), out.page, error);
-  } else {
-    error = "unknown step '" + std::string(text) + "' (ready, version, go-ahead, page, page:N)";
-    return false;
-  }
-  return true;
+    if (text == "ready")
+        out = {Step::Ready, -1};
+    else if (text == "version")
+        out = {Step::Version, -1};
+    else if (text == "go-ahead")
+        out = {Step::GoAhead, -1};
+    else if (text == "page")
+        out = {Step::Page, -1};
+    else if (text.starts_with("page:")) {
+        out = {Step::Page, -1};
+        return ParseCount(text.substr(5), out.page, error);
+    } else {
+        error = "unknown step '" + std::string(text) + "' (ready, version, go-ahead, page, page:N)";
+        return false;
+    }
+    return true;
 }
 
 // "PAGE:REST", split at the first colon.
 bool ParsePagePair(std::string_view text, int& page, std::string_view& rest, std::string& error) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos) {
-    error = "expected PAGE:VALUE, got '" + std::string(text) + "'";
-    return false;
-  }
-  rest = text.substr(colon + 1);
-  return ParseCount(text.substr(0, colon), page, error);
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        error = "expected PAGE:VALUE, got '" + std::string(text) + "'";
+        return false;
+    }
+    rest = text.substr(colon + 1);
+    return ParseCount(text.substr(0, colon), page, error);
 }
 
 bool HandleReject(Options& o, std::string_view value, std::string& error) {
-  int page = 0;
-  int times = 0;
-  std::string_view rest;
-  if (!ParsePagePair(value, page, rest, error) || !ParseCount(rest, times, error)) return false;
-  o.rejects[page] = times;
-  return true;
+    int page = 0;
+    int times = 0;
+    std::string_view rest;
+    if (!ParsePagePair(value, page, rest, error) || !ParseCount(rest, times, error)) return false;
+    o.rejects[page] = times;
+    return true;
 }
 
 bool HandleReplyByte(Options& o, std::string_view value, std::string& error) {
-  int page = 0;
-  std::string_view rest;
-  std::uint8_t byte = 0;
-  if (!ParsePagePair(value, page, rest, error) || !DecodeByte(rest, byte, error)) return false;
-  o.replyBytes[page] = byte;
-  return true;
+    int page = 0;
+    std::string_view rest;
+    std::uint8_t byte = 0;
+    if (!ParsePagePair(value, page, rest, error) || !DecodeByte(rest, byte, error)) return false;
+    o.replyBytes[page] = byte;
+    return true;
 }
 
 bool HandleSilentAt(Options& o, std::string_view value, std::string& error) {
-  StepRef ref;
-  if (!ParseStep(value, ref, error)) return false;
-  o.silentAt.push_back(ref);
-  return true;
+    StepRef ref;
+    if (!ParseStep(value, ref, error)) return false;
+    o.silentAt.push_back(ref);
+    return true;
 }
 
 // "STEP:MS", split at the last colon because a page step has one of its own.
 bool HandleDelay(Options& o, std::string_view value, std::string& error) {
-  const std::size_t colon = value.rfind(':');
-  StepRef ref;
-  int ms = 0;
-  if (colon == std::string_view::npos) {
-    error = "expected STEP:MS, got '" + std::string(value) + "'";
-    return false;
-  }
-  if (!ParseStep(value.substr(0, colon), ref, error)) return false;
-  if (!ParseCount(value.substr(colon + 1), ms, error)) return false;
-  o.delays.emplace_back(ref, ms);
-  return true;
+    const std::size_t colon = value.rfind(':');
+    StepRef ref;
+    int ms = 0;
+    if (colon == std::string_view::npos) {
+        error = "expected STEP:MS, got '" + std::string(value) + "'";
+        return false;
+    }
+    if (!ParseStep(value.substr(0, colon), ref, error)) return false;
+    if (!ParseCount(value.substr(colon + 1), ms, error)) return false;
+    o.delays.emplace_back(ref, ms);
+    return true;
 }
 
 bool HandleReadyAfter(Options& o, std::string_view value, std::string& error) {
-  if (!ParseCount(value, o.readyAfter, error)) return false;
-  if (o.readyAfter >= 1) return true;
-  error = "the ready byte answers a poll, so N is at least 1";
-  return false;
+    if (!ParseCount(value, o.readyAfter, error)) return false;
+    if (o.readyAfter >= 1) return true;
+    error = "the ready byte answers a poll, so N is at least 1";
+    return false;
 }
 
-constexpr OptionSpec kSpecs[] = {
-    {"--device", true, [](Options& o, std::string_view v, std::string&) { o.device = v; return true; }},
-    {"--pty-link", true, [](Options& o, std::string_view v, std::string&) { o.pathFile = v; return true; }},
-    {"--print-path", true, [](Options& o, std::string_view v, std::string&) { o.pathFile = v; return true; }},
-    {"--link", true, [](Options& o, std::string_view v, std::string&) { o.link = v; return true; }},
-    {"--image", true, [](Options& o, std::string_view v, std::string&) { o.imageFile = v; return true; }},
-    {"--log", true, [](Options& o, std::string_view v, std::string&) { o.logFile = v; return true; }},
-    {"--once", false, [](Options& o, std::string_view, std::string&) { return o.once = true; }},
-    {"--verbose", false, [](Options& o, std::string_view, std::string&) { return o.verbose = true; }},
-    {"--self-test", false, [](Options& o, std::string_view, std::string&) { return o.selfTest = true; }},
-    {"--help", false, [](Options& o, std::string_view, std::string&) { return o.help = true; }},
-    {"-h", false, [](Options& o, std::string_view, std::string&) { return o.help = true; }},
-    {"--ready-after", true, HandleReadyAfter},
-    {"--ready-on-key", false, [](Options& o, std::string_view, std::string&) { return o.readyOnKey = true; }},
-    {"--garbage-before-ready", true,
-     [](Options& o, std::string_view v, std::string& e) { return DecodeEscapes(v, o.garbageBeforeReady, e); }},
-    {"--trailing-after-ready", true,
-     [](Options& o, std::string_view v, std::string& e) { return DecodeEscapes(v, o.trailingAfterReady, e); }},
-    {"--version", true,
-     [](Options& o, std::string_view v, std::string& e) { return DecodeEscapes(v, o.versionText, e); }},
-    {"--version-no-cr", false, [](Options& o, std::string_view, std::string&) { return o.versionNoCr = true; }},
-    {"--extra-after-cr", true,
-     [](Options& o, std::string_view v, std::string& e) { return DecodeEscapes(v, o.extraAfterCr, e); }},
-    {"--go-ahead", true, [](Options& o, std::string_view v, std::string& e) { return DecodeByte(v, o.goAhead, e); }},
-    {"--silent-at", true, HandleSilentAt},
-    {"--delay", true, HandleDelay},
-    {"--reject", true, HandleReject},
-    {"--reply-byte", true, HandleReplyByte},
-    {"--hangup-at-page", true,
-     [](Options& o, std::string_view v, std::string& e) { return ParseCount(v, o.hangUpAtPage, e); }},
-    {"--line-speed", false, [](Options& o, std::string_view, std::string&) { return o.lineSpeed = true; }},
+bool HandleGoAhead(Options& o, std::string_view value, std::string& error) {
+    return DecodeByte(value, o.goAhead, error);
+}
+
+bool HandleHangUpAtPage(Options& o, std::string_view value, std::string& error) {
+    return ParseCount(value, o.hangUpAtPage, error);
+}
+
+const OptionSpec kSpecs[] = {
+    {.name = "--device", .text = &Options::device},
+    {.name = "--pty-link", .text = &Options::pathFile},
+    {.name = "--print-path", .text = &Options::pathFile},
+    {.name = "--link", .text = &Options::link},
+    {.name = "--image", .text = &Options::imageFile},
+    {.name = "--log", .text = &Options::logFile},
+    {.name = "--once", .flag = &Options::once},
+    {.name = "--verbose", .flag = &Options::verbose},
+    {.name = "--self-test", .flag = &Options::selfTest},
+    {.name = "--help", .flag = &Options::help},
+    {.name = "-h", .flag = &Options::help},
+    {.name = "--ready-after", .handle = HandleReadyAfter},
+    {.name = "--ready-on-key", .flag = &Options::readyOnKey},
+    {.name = "--garbage-before-ready", .bytes = &Options::garbageBeforeReady},
+    {.name = "--trailing-after-ready", .bytes = &Options::trailingAfterReady},
+    {.name = "--version", .bytes = &Options::versionText},
+    {.name = "--version-no-cr", .flag = &Options::versionNoCr},
+    {.name = "--extra-after-cr", .bytes = &Options::extraAfterCr},
+    {.name = "--go-ahead", .handle = HandleGoAhead},
+    {.name = "--silent-at", .handle = HandleSilentAt},
+    {.name = "--delay", .handle = HandleDelay},
+    {.name = "--reject", .handle = HandleReject},
+    {.name = "--reply-byte", .handle = HandleReplyByte},
+    {.name = "--hangup-at-page", .handle = HandleHangUpAtPage},
+    {.name = "--line-speed", .flag = &Options::lineSpeed},
 };
 
+bool Apply(const OptionSpec& spec, Options& options, std::string_view value, std::string& error) {
+    if (spec.text != nullptr) options.*spec.text = value;
+    if (spec.flag != nullptr) options.*spec.flag = true;
+    if (spec.bytes != nullptr) return DecodeEscapes(value, options.*spec.bytes, error);
+    if (spec.handle != nullptr) return spec.handle(options, value, error);
+    return true;
+}
+
 const OptionSpec* FindSpec(std::string_view name) {
-  for (const OptionSpec& spec : kSpecs)
-    if (spec.name == name) return &spec;
-  return nullptr;
+    for (const OptionSpec& spec : kSpecs)
+        if (spec.name == name) return &spec;
+    return nullptr;
 }
 
 bool CheckCombination(const Options& options, std::string& error) {
-  if (options.selfTest && !options.device.empty())
-    error = "--self-test makes its own pseudo-terminal; it takes no --device";
-  else if (!options.link.empty() && !options.device.empty())
-    error = "--link points at the pseudo-terminal; with --device there is none";
-  return error.empty();
+    if (options.selfTest && !options.device.empty())
+        error = "--self-test makes its own pseudo-terminal; it takes no --device";
+    else if (!options.link.empty() && !options.device.empty())
+        error = "--link points at the pseudo-terminal; with --device there is none";
+    return error.empty();
 }
 
 // The option at argv[i] with its value, given as "--name=value" or as the next argument;
 // moves i past what it used.
 bool ParseOne(int argc, char** argv, int& i, Options& options, std::string& error) {
-  std::string_view name = argv[i];
-  std::string_view value;
-  const std::size_t equals = name.find('=');
-  const bool inlineValue = name.starts_with("--") && equals != std::string_view::npos;
-  if (inlineValue) {
-    value = name.substr(equals + 1);
-    name = name.substr(0, equals);
-  }
-  const OptionSpec* spec = FindSpec(name);
-  if (spec == nullptr) error = "unknown option " + std::string(argv[i]);
-  else if (spec->takesValue && !inlineValue && i + 1 >= argc) error = std::string(name) + " needs a value";
-  else if (!spec->takesValue && inlineValue) error = std::string(name) + " takes no value";
-  if (!error.empty()) return false;
-  if (spec->takesValue && !inlineValue) value = argv[++i];
-  if (spec->handle(options, value, error)) return true;
-  error = std::string(name) + ": " + error;
-  return false;
+    std::string_view name = argv[i];
+    std::string_view value;
+    const std::size_t equals = name.find('=');
+    const bool inlineValue = name.starts_with("--") && equals != std::string_view::npos;
+    if (inlineValue) {
+        value = name.substr(equals + 1);
+        name = name.substr(0, equals);
+    }
+    const OptionSpec* spec = FindSpec(name);
+    if (spec == nullptr)
+        error = "unknown option " + std::string(argv[i]);
+    else if (spec->TakesValue() && !inlineValue && i + 1 >= argc)
+        error = std::string(name) + " needs a value";
+    else if (!spec->TakesValue() && inlineValue)
+        error = std::string(name) + " takes no value";
+    if (!error.empty()) return false;
+    if (spec->TakesValue() && !inlineValue) value = argv[++i];
+    if (Apply(*spec, options, value, error)) return true;
+    error = std::string(name) + ": " + error;
+    return false;
 }
 
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
-  for (int i = 1; i < argc; ++i)
-    if (!ParseOne(argc, argv, i, options, error)) return false;
-  return CheckCombination(options, error);
+    for (int i = 1; i < argc; ++i)
+        if (!ParseOne(argc, argv, i, options, error)) return false;
+    return CheckCombination(options, error);
 }
 
 }  // namespace sim

@@ -36,122 +36,126 @@ Simulator::Simulator(const Options& options, Line& line, TrafficLog& log)
       m_keyboardOpen(options.readyOnKey) {}
 
 int Simulator::Run() {
-  m_log.Note(NowNs(), "start", "line " + m_line.Path() + (m_options.lineSpeed ? ", paced at 38400 baud" : ""));
-  while (!Finished(NowNs())) Serve();
-  Summarise();
-  return m_imageReceived ? 0 : 1;
+    m_log.Note(NowNs(), "start",
+               "line " + m_line.Path() + (m_options.lineSpeed ? ", paced at 38400 baud" : ""));
+    while (!Finished(NowNs()))
+        Serve();
+    Summarise();
+    return m_imageReceived ? 0 : 1;
 }
 
 // One wait for the line, the keyboard or the next deadline, then whatever is due.
 void Simulator::Serve() {
-  pollfd entries[2];
-  nfds_t count = 0;
-  const bool watchLine = m_line.IsOpen() && !m_peerAbsent;
-  if (watchLine) entries[count++] = {m_line.Fd(), POLLIN, 0};
-  if (m_keyboardOpen) entries[count++] = {STDIN_FILENO, POLLIN, 0};
-  const std::uint64_t nowNs = NowNs();
-  const std::uint64_t waitNs = WakeNs(nowNs) - nowNs;
-  const timespec timeout{static_cast<time_t>(waitNs / 1000000000u), static_cast<long>(waitNs % 1000000000u)};
-  if (ppoll(entries, count, &timeout, nullptr) > 0) {
-    if (watchLine && entries[0].revents != 0) ServeLine(entries[0].revents);
-    if (m_keyboardOpen && entries[count - 1].revents != 0) ServeKeyboard();
-  }
-  const std::uint64_t afterNs = NowNs();
-  if (m_peerAbsent) CheckPeerBack(afterNs);
-  m_replies.WriteDue(afterNs, m_line, m_log);
-  FlushIfQuiet(afterNs);
+    pollfd entries[2];
+    nfds_t count = 0;
+    const bool watchLine = m_line.IsOpen() && !m_peerAbsent;
+    if (watchLine) entries[count++] = {m_line.Fd(), POLLIN, 0};
+    if (m_keyboardOpen) entries[count++] = {STDIN_FILENO, POLLIN, 0};
+    const std::uint64_t nowNs = NowNs();
+    const std::uint64_t waitNs = WakeNs(nowNs) - nowNs;
+    const timespec timeout{static_cast<time_t>(waitNs / 1000000000u),
+                           static_cast<long>(waitNs % 1000000000u)};
+    if (ppoll(entries, count, &timeout, nullptr) > 0) {
+        if (watchLine && entries[0].revents != 0) ServeLine(entries[0].revents);
+        if (m_keyboardOpen && entries[count - 1].revents != 0) ServeKeyboard();
+    }
+    const std::uint64_t afterNs = NowNs();
+    if (m_peerAbsent) CheckPeerBack(afterNs);
+    m_replies.WriteDue(afterNs, m_line, m_log);
+    FlushIfQuiet(afterNs);
 }
 
 std::uint64_t Simulator::WakeNs(std::uint64_t nowNs) const {
-  std::uint64_t wakeNs = nowNs + kLongestWaitNs;
-  if (const auto dueNs = m_replies.NextDueNs()) wakeNs = std::min(wakeNs, *dueNs);
-  if (m_splitter.HasPartial()) wakeNs = std::min(wakeNs, m_lastByteNs + kQuietNs);
-  if (m_lingerUntilNs) wakeNs = std::min(wakeNs, *m_lingerUntilNs);
-  if (m_peerAbsent) wakeNs = std::min(wakeNs, nowNs + kPeerCheckNs);
-  return std::max(wakeNs, nowNs);
+    std::uint64_t wakeNs = nowNs + kLongestWaitNs;
+    if (const auto dueNs = m_replies.NextDueNs()) wakeNs = std::min(wakeNs, *dueNs);
+    if (m_splitter.HasPartial()) wakeNs = std::min(wakeNs, m_lastByteNs + kQuietNs);
+    if (m_lingerUntilNs) wakeNs = std::min(wakeNs, *m_lingerUntilNs);
+    if (m_peerAbsent) wakeNs = std::min(wakeNs, nowNs + kPeerCheckNs);
+    return std::max(wakeNs, nowNs);
 }
 
 void Simulator::ServeLine(short events) {
-  if ((events & POLLIN) == 0) {
-    if ((events & (POLLHUP | POLLERR)) != 0) LineHungUp();
-    return;
-  }
-  Bytes bytes;
-  const Line::ReadOutcome outcome = m_line.Read(bytes);
-  if (outcome == Line::ReadOutcome::Data) TakeBytes(bytes, NowNs());
-  if (outcome == Line::ReadOutcome::HungUp) LineHungUp();
+    if ((events & POLLIN) == 0) {
+        if ((events & (POLLHUP | POLLERR)) != 0) LineHungUp();
+        return;
+    }
+    Bytes bytes;
+    const Line::ReadOutcome outcome = m_line.Read(bytes);
+    if (outcome == Line::ReadOutcome::Data) TakeBytes(bytes, NowNs());
+    if (outcome == Line::ReadOutcome::HungUp) LineHungUp();
 }
 
 void Simulator::ServeKeyboard() {
-  char buffer[256];
-  const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
-  if (count <= 0) {
-    m_keyboardOpen = false;
-    return;
-  }
-  if (std::memchr(buffer, '\n', static_cast<std::size_t>(count)) == nullptr) return;
-  m_log.Note(NowNs(), "key", "Enter pressed: the indicator goes into update mode");
-  m_device.PressKey();
+    char buffer[256];
+    const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count <= 0) {
+        m_keyboardOpen = false;
+        return;
+    }
+    if (std::memchr(buffer, '\n', static_cast<std::size_t>(count)) == nullptr) return;
+    m_log.Note(NowNs(), "key", "Enter pressed: the indicator goes into update mode");
+    m_device.PressKey();
 }
 
 void Simulator::TakeBytes(const Bytes& bytes, std::uint64_t readNs) {
-  m_log.Write(readNs, Direction::ToDevice, "read", bytes, std::to_string(bytes.size()) + " bytes");
-  m_lastByteNs = readNs;
-  std::vector<StreamItem> items;
-  for (const std::uint8_t byte : bytes) m_splitter.Feed(byte, readNs, m_pacing.Arrival(readNs), items);
-  m_splitter.EndOfRead(items);
-  TakeItems(items);
+    m_log.Write(readNs, Direction::ToDevice, "read", bytes, std::to_string(bytes.size()) + " bytes");
+    m_lastByteNs = readNs;
+    std::vector<StreamItem> items;
+    for (const std::uint8_t byte : bytes)
+        m_splitter.Feed(byte, readNs, m_pacing.Arrival(readNs), items);
+    m_splitter.EndOfRead(items);
+    TakeItems(items);
 }
 
 void Simulator::TakeItems(const std::vector<StreamItem>& items) {
-  for (const StreamItem& item : items) {
-    if (m_hungUpOnPurpose) return;
-    m_device.Take(item);
-    AfterItem(item);
-  }
+    for (const StreamItem& item : items) {
+        if (m_hungUpOnPurpose) return;
+        m_device.Take(item);
+        AfterItem(item);
+    }
 }
 
 void Simulator::AfterItem(const StreamItem& item) {
-  const BootLoader& loader = m_device.Loader();
-  if (loader.ImageComplete() && !m_imageSaved) SaveImage(item.readNs);
-  m_imageSaved = loader.ImageComplete();
-  if (loader.WantsHangUp() && m_line.IsOpen()) {
-    m_line.Close();
-    m_hungUpOnPurpose = true;
-  }
-  if (m_options.once && m_device.RunEnded() && !m_lingerUntilNs) m_lingerUntilNs = NowNs() + kLingerNs;
+    const BootLoader& loader = m_device.Loader();
+    if (loader.ImageComplete() && !m_imageSaved) SaveImage(item.readNs);
+    m_imageSaved = loader.ImageComplete();
+    if (loader.WantsHangUp() && m_line.IsOpen()) {
+        m_line.Close();
+        m_hungUpOnPurpose = true;
+    }
+    if (m_options.once && m_device.RunEnded() && !m_lingerUntilNs) m_lingerUntilNs = NowNs() + kLingerNs;
 }
 
 void Simulator::LineHungUp() {
-  if (m_peerAbsent) return;
-  m_peerAbsent = true;
-  std::vector<StreamItem> items;
-  m_splitter.Flush(items);
-  TakeItems(items);
-  m_log.Note(NowNs(), "hangup", "the PC closed the line");
-  m_replies.Clear();
-  m_peerLeftAfterEnd = m_lingerUntilNs.has_value();
-  m_device.PeerHungUp();
+    if (m_peerAbsent) return;
+    m_peerAbsent = true;
+    std::vector<StreamItem> items;
+    m_splitter.Flush(items);
+    TakeItems(items);
+    m_log.Note(NowNs(), "hangup", "the PC closed the line");
+    m_replies.Clear();
+    m_peerLeftAfterEnd = m_lingerUntilNs.has_value();
+    m_device.PeerHungUp();
 }
 
 void Simulator::CheckPeerBack(std::uint64_t nowNs) {
-  if (m_line.PeerAbsent()) return;
-  m_peerAbsent = false;
-  m_log.Note(nowNs, "line-open", "the line is open again");
+    if (m_line.PeerAbsent()) return;
+    m_peerAbsent = false;
+    m_log.Note(nowNs, "line-open", "the line is open again");
 }
 
 void Simulator::FlushIfQuiet(std::uint64_t nowNs) {
-  if (!m_splitter.HasPartial() || nowNs < m_lastByteNs + kQuietNs) return;
-  std::vector<StreamItem> items;
-  m_splitter.Flush(items);
-  TakeItems(items);
+    if (!m_splitter.HasPartial() || nowNs < m_lastByteNs + kQuietNs) return;
+    std::vector<StreamItem> items;
+    m_splitter.Flush(items);
+    TakeItems(items);
 }
 
 bool Simulator::Finished(std::uint64_t nowNs) const {
-  if (StopRequested() || m_hungUpOnPurpose) return true;
-  if (m_options.stopOnHangUp && m_peerAbsent) return true;
-  if (!m_lingerUntilNs) return false;
-  return m_peerLeftAfterEnd || nowNs >= *m_lingerUntilNs;
+    if (StopRequested() || m_hungUpOnPurpose) return true;
+    if (m_options.stopOnHangUp && m_peerAbsent) return true;
+    if (!m_lingerUntilNs) return false;
+    return m_peerLeftAfterEnd || nowNs >= *m_lingerUntilNs;
 }
 
 }  // namespace sim

@@ -10,17 +10,17 @@
 #include <string>
 
 int main(int argc, char** argv) {
-  sim::Options options;
-  std::string error;
-  if (!sim::ParseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "zelt-simulator: %s\nTry zelt-simulator --help.\n", error.c_str());
-    return 2;
-  }
-  if (options.help) {
-    std::fputs(sim::HelpText(), stdout);
-    return 0;
-  }
-  sim::InstallStopHandlers();
-  if (options.selfTest) return sim::RunSelfTest(options);
-  return sim::RunSimulator(options);
+    sim::Options options;
+    std::string error;
+    if (!sim::ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "zelt-simulator: %s\nTry zelt-simulator --help.\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(sim::HelpText(), stdout);
+        return 0;
+    }
+    sim::InstallStopHandlers();
+    if (options.selfTest) return sim::RunSelfTest(options);
+    return sim::RunSimulator(options);
 }
