@@ -19,7 +19,10 @@ QString QtControlSet::Text(int id) const {
 
 void QtControlSet::SetText(int id, const QString& text) {
     QWidget* widget = Find(id);
-    if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(text);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+        label->update();  // a text set again repaints too, and with it the look is asked anew
+    }
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(text);
     if (auto* box = qobject_cast<QGroupBox*>(widget)) box->setTitle(text);
 }
@@ -52,8 +55,8 @@ int QtControlSet::CheckedRadioButton(int first, int last) const {
 QWidget* QtControlSet::FirstTabStop() const {
     for (const Entry& entry : m_inLayoutOrder) {
         QWidget* widget = entry.widget;
-        bool canTakeFocus = widget->isEnabled() && widget->isVisibleTo(&m_window) &&
-                            widget->focusPolicy() != Qt::NoFocus;
+        bool canTakeFocus =
+            widget->isEnabled() && widget->isVisibleTo(&m_window) && widget->focusPolicy() != Qt::NoFocus;
         if ((entry.control.style & StyleTabStop) != 0 && canTakeFocus) return widget;
     }
     return nullptr;

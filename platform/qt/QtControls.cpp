@@ -29,9 +29,9 @@ void QtControlSet::Build(std::span<const ControlTemplate> controls) {
         if ((control.style & StyleHidden) != 0) widget->hide();
         m_inLayoutOrder.push_back({control, widget});
     }
-    // Frames lie under the controls that they surround.
-    for (const Entry& entry : m_inLayoutOrder)
-        if (entry.control.kind == ControlKind::GroupBox) entry.widget->lower();
+    // Frames lie under the controls that they surround, in their own order among themselves.
+    for (auto entry = m_inLayoutOrder.rbegin(); entry != m_inLayoutOrder.rend(); ++entry)
+        if (entry->control.kind == ControlKind::GroupBox) entry->widget->lower();
 }
 
 QWidget* QtControlSet::Create(const ControlTemplate& control) {

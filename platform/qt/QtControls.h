@@ -19,8 +19,7 @@ class QtControlSet {
 public:
     using ClickHandler = std::function<void(int id)>;
 
-    QtControlSet(QWidget& window, CDialog& dialog, DialogBaseUnits base, const QFont& boldFont,
-                 ClickHandler onClicked);
+    QtControlSet(QWidget& window, CDialog& dialog, DialogBaseUnits base, const QFont& boldFont, ClickHandler onClicked);
 
     void Build(std::span<const ControlTemplate> controls);
 

@@ -17,9 +17,7 @@ void QtDialogHost::SetWindowText(const std::string& text) {
     m_window.setWindowTitle(ToQString(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
-void QtDialogHost::SetDlgItemText(int id, const std::string& text) {
-    m_window.Controls().SetText(id, ToQString(text));
-}
+void QtDialogHost::SetDlgItemText(int id, const std::string& text) { m_window.Controls().SetText(id, ToQString(text)); }
 
 std::string QtDialogHost::GetDlgItemText(int id) const { return ToStdString(m_window.Controls().Text(id)); }
 

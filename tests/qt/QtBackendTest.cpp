@@ -37,16 +37,17 @@ TEST(QtBackend, PlacesTheWindowAndItsControlsByTheDialogUnitsOfItsFont) {
             QtDialogWindow* window = QtDialogProbe::TopWindow();
             EXPECT_EQ(window->font().pixelSize(), std::lround(8 * window->logicalDpiY() / 72.0));
             QFontMetrics metrics(window->font());
-            int baseX = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+            int baseX =
+                (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
             int baseY = metrics.height();
             EXPECT_EQ(window->size(), QSize(ToPixels(260, baseX, 4), ToPixels(170, baseY, 8)));
             EXPECT_EQ(window->minimumSize(), window->maximumSize());
             EXPECT_EQ(QtDialogProbe::Widget(kIdCancel)->geometry(),
                       QRect(ToPixels(200, baseX, 4), ToPixels(150, baseY, 8), ToPixels(50, baseX, 4),
                             ToPixels(14, baseY, 8)));
-            EXPECT_EQ(QtDialogProbe::Widget(kRadio3)->geometry(),
-                      QRect(ToPixels(20, baseX, 4), ToPixels(75, baseY, 8), ToPixels(60, baseX, 4),
-                            ToPixels(10, baseY, 8)));
+            EXPECT_EQ(
+                QtDialogProbe::Widget(kRadio3)->geometry(),
+                QRect(ToPixels(20, baseX, 4), ToPixels(75, baseY, 8), ToPixels(60, baseX, 4), ToPixels(10, baseY, 8)));
             EXPECT_EQ(QtDialogProbe::Widget(kLabel)->objectName(), "ctl1003");
             Qt::WindowFlags flags = window->windowFlags();
             EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);

@@ -170,8 +170,9 @@ TEST(QtBackendWindow, ADialogOpenedFromAHandlerIsOwnedByTheOuterWindow) {
     QtDialogDriver::Run(outer, [&outer, &inner](QtDialogProbe& probe) {
         QtDialogWindow* outerWindow = probe.OnWindowThread([] { return QtDialogProbe::TopWindow(); });
         EXPECT_TRUE(probe.Click(kButtonA));
-        ASSERT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow()->isVisible() &&
-                                                platform::qt::QtDialogBackend::OpenWindows().size() == 2; }));
+        ASSERT_TRUE(probe.WaitUntil([] {
+            return QtDialogProbe::TopWindow()->isVisible() && platform::qt::QtDialogBackend::OpenWindows().size() == 2;
+        }));
         EXPECT_TRUE(probe.OnWindowThread([outerWindow] {
             return QtDialogProbe::TopWindow()->parentWidget() == outerWindow && QtDialogProbe::TopWindow()->isModal();
         }));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <cmath>
 
 #include "platform/qt/QtDialogWindow.h"
@@ -44,8 +45,9 @@ TEST_F(UpdateWindowQt, OpensWithItsTextsAndTheIdleControls) {
     QtDialogDriver::Run(dialog, [](QtDialogProbe& probe) {
         AnswerTheDescriptionFileWarning(probe);
         EXPECT_EQ(probe.Title(), "Veltaro TQ9.1 Radio in ZQT Indicator Firmware Update");
-        EXPECT_EQ(probe.Text(IDC_USE_WITH_LINE),
-                  "Use for updating Veltaro TQ9.1 Radio Embedded in a ZQT Tamsel or Orvix Indicator via a wireless link.");
+        EXPECT_EQ(
+            probe.Text(IDC_USE_WITH_LINE),
+            "Use for updating Veltaro TQ9.1 Radio Embedded in a ZQT Tamsel or Orvix Indicator via a wireless link.");
         EXPECT_EQ(probe.Text(IDC_LOGO_NOTE),
                   "This update can only be used for ZQT Tamsel and Orvix Indicators that display this TQ9.1 logo on "
                   "the product.");
@@ -53,6 +55,16 @@ TEST_F(UpdateWindowQt, OpensWithItsTextsAndTheIdleControls) {
         EXPECT_TRUE(probe.Text(IDC_INSTRUCTIONS).ends_with("success of the update.\n"));
         EXPECT_EQ(probe.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =");
         EXPECT_EQ(probe.Text(IDC_STEP_LINE), "");
+        EXPECT_EQ(probe.Text(IDC_DONE), "Done");
+        EXPECT_EQ(probe.Text(IDC_REFRESH_PORTS), "Refresh Serial Ports");
+        EXPECT_EQ(probe.Text(IDC_CONTACT_INFO), "Contact Information");
+        EXPECT_EQ(probe.OnWindowThread([] {
+            QStringList titles;
+            for (auto* box : QtDialogProbe::TopWindow()->findChildren<QGroupBox*>()) titles << box->title();
+            titles.sort();
+            return titles.join('|').toStdString();
+        }),
+                  "Firmware Update Status: |Instructions: |Serial Port: ");
         EXPECT_FALSE(probe.Enabled(IDC_BEGIN_UPDATE));
         EXPECT_EQ(probe.Text(IDC_BEGIN_UPDATE), "Begin Update");
         for (int id : {IDC_DONE, IDC_REFRESH_PORTS, IDC_CONTACT_INFO}) EXPECT_TRUE(probe.Enabled(id)) << id;
@@ -67,7 +79,8 @@ TEST_F(UpdateWindowQt, LaysOutItsControlsInDialogUnitsOfItsFont) {
         probe.OnWindowThread([] {
             platform::qt::QtDialogWindow* window = QtDialogProbe::TopWindow();
             QFontMetrics metrics(window->font());
-            double baseX = (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+            double baseX =
+                (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
             double baseY = metrics.height();
             auto x = [baseX](int du) { return static_cast<int>(std::lround(du * baseX / 4)); };
             auto y = [baseY](int du) { return static_cast<int>(std::lround(du * baseY / 8)); };
@@ -111,12 +124,15 @@ TEST_F(UpdateWindowQt, ContactInformationOpensTheAboutBoxOverTheWindow) {
     QtDialogDriver::Run(dialog, [](QtDialogProbe& probe) {
         AnswerTheDescriptionFileWarning(probe);
         EXPECT_TRUE(probe.Click(IDC_CONTACT_INFO));
-        ASSERT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow()->Layout().resourceId == IDD_ABOUTBOX &&
-                                                QtDialogProbe::TopWindow()->isVisible(); }));
+        ASSERT_TRUE(probe.WaitUntil([] {
+            return QtDialogProbe::TopWindow()->Layout().resourceId == IDD_ABOUTBOX &&
+                   QtDialogProbe::TopWindow()->isVisible();
+        }));
         EXPECT_EQ(probe.Title(), "About Veltaro TQ9.1 Radio in ZQT Indicator Update");
         EXPECT_EQ(probe.OpenWindowCount(), 2);
         probe.PressEnter();
-        ASSERT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow()->Layout().resourceId == IDD_ZELT_UPDATE_DIALOG; }));
+        ASSERT_TRUE(
+            probe.WaitUntil([] { return QtDialogProbe::TopWindow()->Layout().resourceId == IDD_ZELT_UPDATE_DIALOG; }));
         EXPECT_TRUE(probe.Click(IDC_DONE));
         EXPECT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow() == nullptr; }));
     });

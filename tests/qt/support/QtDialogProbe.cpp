@@ -82,7 +82,8 @@ bool QtDialogProbe::Click(int id) {
         auto* button = qobject_cast<QAbstractButton*>(Widget(id));
         if (button == nullptr || !button->isEnabled() || !button->isVisibleTo(TopWindow())) return false;
         if ((button->focusPolicy() & Qt::ClickFocus) != 0) button->setFocus(Qt::MouseFocusReason);
-        QMetaObject::invokeMethod(button, [button] { button->click(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            button, [button] { button->click(); }, Qt::QueuedConnection);
         return true;
     });
 }
@@ -104,7 +105,9 @@ void QtDialogProbe::PressEnter() { PressKey(Qt::Key_Return); }
 void QtDialogProbe::PressCloseBox() {
     OnWindowThread([] {
         QtDialogWindow* window = TopWindow();
-        if (window != nullptr) QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
+        if (window != nullptr)
+            QMetaObject::invokeMethod(
+                window, [window] { window->close(); }, Qt::QueuedConnection);
     });
 }
 
@@ -157,8 +160,8 @@ std::optional<SeenMessageBox> QtDialogProbe::AnswerMessageBox(std::chrono::milli
         [&seen] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr || !box->isVisible()) return false;
-            seen = SeenMessageBox{platform::qt::ToStdString(box->windowTitle()),
-                                  platform::qt::ToStdString(box->text()), IconOf(*box)};
+            seen = SeenMessageBox{platform::qt::ToStdString(box->windowTitle()), platform::qt::ToStdString(box->text()),
+                                  IconOf(*box)};
             if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
             return true;
         },
