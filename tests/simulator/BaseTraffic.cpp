@@ -12,7 +12,8 @@ std::string ToText(const Bytes& bytes) {
 
 Bytes Join(const std::vector<Bytes>& parts) {
     Bytes joined;
-    for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+    for (const Bytes& part : parts)
+        joined.insert(joined.end(), part.begin(), part.end());
     return joined;
 }
 
@@ -36,8 +37,8 @@ Bytes Framed(const Bytes& block) {
     Bytes frames;
     for (std::size_t at = 0; at < block.size(); at += 86) {
         const std::size_t size = std::min<std::size_t>(86, block.size() - at);
-        const Bytes frame = Frame(Bytes(block.begin() + static_cast<long>(at),
-                                        block.begin() + static_cast<long>(at + size)));
+        const Bytes frame =
+            Frame(Bytes(block.begin() + static_cast<long>(at), block.begin() + static_cast<long>(at + size)));
         frames.insert(frames.end(), frame.begin(), frame.end());
     }
     return frames;
@@ -64,10 +65,12 @@ Bytes PageData(int index) {
 
 Bytes PageRecord(std::uint32_t offset, const Bytes& data, int sumError) {
     unsigned sum = 0;
-    for (const std::uint8_t byte : data) sum += byte;
+    for (const std::uint8_t byte : data)
+        sum += byte;
     const Bytes header = {static_cast<std::uint8_t>(offset >> 24), static_cast<std::uint8_t>(offset >> 16),
                           static_cast<std::uint8_t>(offset >> 8), static_cast<std::uint8_t>(offset)};
-    return Join({Framed(header), Framed(data), Framed({static_cast<std::uint8_t>(sum + static_cast<unsigned>(sumError))})});
+    return Join(
+        {Framed(header), Framed(data), Framed({static_cast<std::uint8_t>(sum + static_cast<unsigned>(sumError))})});
 }
 
 Bytes PageRecord(int index) {

@@ -21,8 +21,10 @@ inline const std::string kReady = "\xD0";
 inline std::string Quoted(const std::string& text) {
     std::ostringstream out;
     for (const unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7F) out << c;
-        else out << "\\x" << std::hex << static_cast<int>(c) << std::dec;
+        if (c >= 0x20 && c < 0x7F)
+            out << c;
+        else
+            out << "\\x" << std::hex << static_cast<int>(c) << std::dec;
     }
     return out.str();
 }
@@ -88,4 +90,3 @@ protected:
 
     std::filesystem::path m_folder;
 };
-

@@ -83,7 +83,8 @@ std::string RunToEnd(const std::string& args, int& status) {
     std::FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[4096];
-    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
     const int raw = pipe != nullptr ? pclose(pipe) : -1;
     status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return output;
@@ -99,11 +100,10 @@ TEST_F(SimulatorTest, LogListsEveryEventInOrderWithTheTimeOfItsRead) {
     const std::vector<LogLine> lines = ReadLog(log);
 
     const std::vector<std::string> expected = {
-        "start", "raw:ESC$:U9", "raw:ESC$:U9", "raw:<<$:U9", "raw:<<$:U9", "raw:<CR", "raw:<<RS<#C14",
-        "poll", "poll", "ready", "version-request", "version-reply", "go-ahead",
-        "page-header:0", "page-data:0", "page-sum:0", "reply:0",
-        "page-header:1", "page-data:1", "page-sum:1", "reply:1",
-        "end-marker", "image", "raw:<W", "hangup", "stop"};
+        "start",       "raw:ESC$:U9", "raw:ESC$:U9", "raw:<<$:U9",      "raw:<<$:U9",    "raw:<CR",    "raw:<<RS<#C14",
+        "poll",        "poll",        "ready",       "version-request", "version-reply", "go-ahead",   "page-header:0",
+        "page-data:0", "page-sum:0",  "reply:0",     "page-header:1",   "page-data:1",   "page-sum:1", "reply:1",
+        "end-marker",  "image",       "raw:<W",      "hangup",          "stop"};
     EXPECT_EQ(KindsWithout(lines, {"read", "frame"}), expected);
 
     std::uint64_t last = before;
@@ -144,8 +144,9 @@ TEST_F(SimulatorTest, IgnoresBaseCommandsAndRelaysNothingAfterTheStopCommand) {
 
     const std::vector<LogLine> lines = ReadLog(log);
     EXPECT_TRUE(HasNote(lines, "frame", "not relayed"));
-    const std::vector<std::string> expected = {"start", "raw:ESC$:U9", "raw:ESC$:U9", "raw:<<$:U9", "raw:<<$:U9",
-                                               "raw:<CR", "raw:<<RS<#C14", "raw:<W", "raw:<<$:U9", "poll", "ready", "stop"};
+    const std::vector<std::string> expected = {"start",      "raw:ESC$:U9", "raw:ESC$:U9",   "raw:<<$:U9",
+                                               "raw:<<$:U9", "raw:<CR",     "raw:<<RS<#C14", "raw:<W",
+                                               "raw:<<$:U9", "poll",        "ready",         "stop"};
     EXPECT_EQ(KindsWithout(lines, {"read", "frame"}), expected);
 }
 
@@ -174,7 +175,8 @@ TEST_F(SimulatorTest, LogsFramesThatDoNotFitAndFindsTheNextFrame) {
     EXPECT_TRUE(HasNote(lines, "malformed", "count out of range"));
     EXPECT_TRUE(HasNote(lines, "malformed", "broke off after 15 bytes"));
     bool strayText = false;
-    for (const LogLine& line : lines) strayText = strayText || (line.kind == "stray" && line.hex.find("78 79 7a") != std::string::npos);
+    for (const LogLine& line : lines)
+        strayText = strayText || (line.kind == "stray" && line.hex.find("78 79 7a") != std::string::npos);
     EXPECT_TRUE(strayText);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const LogLine& line) { return line.kind == "poll"; }), 1);
 }
@@ -228,10 +230,27 @@ TEST(SimulatorCommandLine, HelpNamesEveryOptionAndMistakesAreRefused) {
     int status = -1;
     const std::string help = RunToEnd("--help", status);
     EXPECT_EQ(status, 0);
-    for (const char* option : {"--device", "--link", "--pty-link", "--print-path", "--once", "--line-speed", "--image",
-                               "--log", "--ready-after", "--ready-on-key", "--garbage-before-ready",
-                               "--trailing-after-ready", "--version", "--version-no-cr", "--extra-after-cr",
-                               "--go-ahead", "--silent-at", "--delay", "--reject", "--reply-byte", "--hangup-at-page",
+    for (const char* option : {"--device",
+                               "--link",
+                               "--pty-link",
+                               "--print-path",
+                               "--once",
+                               "--line-speed",
+                               "--image",
+                               "--log",
+                               "--ready-after",
+                               "--ready-on-key",
+                               "--garbage-before-ready",
+                               "--trailing-after-ready",
+                               "--version",
+                               "--version-no-cr",
+                               "--extra-after-cr",
+                               "--go-ahead",
+                               "--silent-at",
+                               "--delay",
+                               "--reject",
+                               "--reply-byte",
+                               "--hangup-at-page",
                                "--self-test"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     for (const char* wrong : {"--no-such-option", "--reject 1", "--ready-after 0", "--version '\\q'", "--go-ahead ab",

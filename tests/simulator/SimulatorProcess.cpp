@@ -26,7 +26,8 @@ int MsLeft(Clock::time_point deadline) {
     std::vector<char*> argv;
     static std::string program = ZELT_SIMULATOR;
     argv.push_back(program.data());
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
     _exit(127);

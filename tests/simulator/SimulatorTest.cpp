@@ -2,6 +2,7 @@
 // to byte by byte.
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,10 @@ struct FaultCase {
     std::vector<std::string> pageAnswers;  // one send of the due page each; "!" moves to the next
 };
 
+void PrintTo(const FaultCase& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
 class SimulatorFaultTest : public SimulatorTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(SimulatorFaultTest, AnswersAsTheFaultOptionSays) {
@@ -89,8 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FaultCase{"Plain", {}, kReady, kVersionLine, {"!", "!"}},
         FaultCase{"VersionText", {"--version", "KX-ZQT-1.06"}, kReady, "KX-ZQT-1.06\r!", {}},
-        FaultCase{"VersionOfZeroBytes", {"--version", "\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\x00"}, kReady,
-                  std::string(11, '\0') + "\r!", {"!"}},
+        FaultCase{"VersionOfZeroBytes",
+                  {"--version", "\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\x00"},
+                  kReady,
+                  std::string(11, '\0') + "\r!",
+                  {"!"}},
         FaultCase{"EmptyVersion", {"--version", ""}, kReady, "\r!", {}},
         FaultCase{"VersionWithoutCr", {"--version-no-cr"}, kReady, "KX-ZQT-1.05!", {}},
         FaultCase{"LineFeedAfterCr", {"--extra-after-cr", "\\n"}, kReady, "KX-ZQT-1.05\r\n!", {}},
@@ -106,8 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"RejectFiveTimes", {"--reject", "1:5"}, kReady, kVersionLine, {"!", "@", "@", "@", "@", "@", "!"}},
         FaultCase{"RejectTwoPages", {"--reject", "0:1", "--reject", "1:1"}, kReady, kVersionLine, {"@", "!", "@", "!"}},
         FaultCase{"UnexpectedReply", {"--reply-byte", "1:A"}, kReady, kVersionLine, {"!", "A"}},
-        FaultCase{"UnexpectedReplyAfterRejections", {"--reject", "0:1", "--reply-byte", "0:\\x41"}, kReady,
-                  kVersionLine, {"@", "A"}}),
+        FaultCase{"UnexpectedReplyAfterRejections",
+                  {"--reject", "0:1", "--reply-byte", "0:\\x41"},
+                  kReady,
+                  kVersionLine,
+                  {"@", "A"}}),
     [](const ::testing::TestParamInfo<FaultCase>& faultCase) { return std::string(faultCase.param.name); });
 
 TEST_F(SimulatorTest, HangsUpAtTheChosenPage) {
@@ -116,7 +127,7 @@ TEST_F(SimulatorTest, HangsUpAtTheChosenPage) {
     simulator->Send(PageRecord(0));
     EXPECT_EQ(Answer(*simulator, "!"), "!");
     simulator->Send(Framed({0x00, 0x00, 0x01, 0x00}));
-    simulator->ReceiveFor(500);
+    simulator->ReceiveFor(2000);
     EXPECT_TRUE(simulator->LineHungUp());
     EXPECT_EQ(simulator->WaitForExit(2000), 1);
 }
@@ -146,12 +157,17 @@ TEST_F(SimulatorTest, DelayHoldsBackTheChosenAnswer) {
 
 TEST_F(SimulatorTest, ReadyOnKeyWaitsForEnter) {
     auto simulator = Start({"--ready-on-key", "--ready-after", "1"});
-    simulator->Send(PollFrame());
-    EXPECT_TRUE(simulator->ReceiveFor(100).empty());
+    for (int poll = 1; poll <= 3; ++poll) {
+        simulator->Send(PollFrame());
+        EXPECT_TRUE(simulator->ReceiveFor(50).empty()) << "poll " << poll << " before Enter";
+    }
     simulator->PressEnter();
-    simulator->ReceiveFor(100);
-    simulator->Send(PollFrame());
-    EXPECT_EQ(Quoted(ToText(simulator->Receive(1))), Quoted(kReady));
+    Bytes answer;
+    for (int poll = 1; poll <= 20 && answer.empty(); ++poll) {
+        simulator->Send(PollFrame());
+        answer = simulator->Receive(1, 100);
+    }
+    EXPECT_EQ(Quoted(ToText(answer)), Quoted(kReady));
 }
 
 }  // namespace

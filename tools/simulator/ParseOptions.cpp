@@ -10,7 +10,7 @@ namespace {
 using Handler = bool (*)(Options&, std::string_view, std::string&);
 
 // An option sets a text as it stands, a flag, bytes given with escapes, or calls its handler.
-struct OptionSpec {
+struct OptionEntry {
     std::string_view name;
     std::string Options::*text = nullptr;
     bool Options::*flag = nullptr;
@@ -117,7 +117,7 @@ bool HandleHangUpAtPage(Options& o, std::string_view value, std::string& error) 
     return ParseCount(value, o.hangUpAtPage, error);
 }
 
-const OptionSpec kSpecs[] = {
+const OptionEntry kEntries[] = {
     {.name = "--device", .text = &Options::device},
     {.name = "--pty-link", .text = &Options::pathFile},
     {.name = "--print-path", .text = &Options::pathFile},
@@ -145,17 +145,17 @@ const OptionSpec kSpecs[] = {
     {.name = "--line-speed", .flag = &Options::lineSpeed},
 };
 
-bool Apply(const OptionSpec& spec, Options& options, std::string_view value, std::string& error) {
-    if (spec.text != nullptr) options.*spec.text = value;
-    if (spec.flag != nullptr) options.*spec.flag = true;
-    if (spec.bytes != nullptr) return DecodeEscapes(value, options.*spec.bytes, error);
-    if (spec.handle != nullptr) return spec.handle(options, value, error);
+bool Apply(const OptionEntry& entry, Options& options, std::string_view value, std::string& error) {
+    if (entry.text != nullptr) options.*entry.text = value;
+    if (entry.flag != nullptr) options.*entry.flag = true;
+    if (entry.bytes != nullptr) return DecodeEscapes(value, options.*entry.bytes, error);
+    if (entry.handle != nullptr) return entry.handle(options, value, error);
     return true;
 }
 
-const OptionSpec* FindSpec(std::string_view name) {
-    for (const OptionSpec& spec : kSpecs)
-        if (spec.name == name) return &spec;
+const OptionEntry* FindEntry(std::string_view name) {
+    for (const OptionEntry& entry : kEntries)
+        if (entry.name == name) return &entry;
     return nullptr;
 }
 
@@ -178,16 +178,16 @@ bool ParseOne(int argc, char** argv, int& i, Options& options, std::string& erro
         value = name.substr(equals + 1);
         name = name.substr(0, equals);
     }
-    const OptionSpec* spec = FindSpec(name);
-    if (spec == nullptr)
+    const OptionEntry* entry = FindEntry(name);
+    if (entry == nullptr)
         error = "unknown option " + std::string(argv[i]);
-    else if (spec->TakesValue() && !inlineValue && i + 1 >= argc)
+    else if (entry->TakesValue() && !inlineValue && i + 1 >= argc)
         error = std::string(name) + " needs a value";
-    else if (!spec->TakesValue() && inlineValue)
+    else if (!entry->TakesValue() && inlineValue)
         error = std::string(name) + " takes no value";
     if (!error.empty()) return false;
-    if (spec->TakesValue() && !inlineValue) value = argv[++i];
-    if (Apply(*spec, options, value, error)) return true;
+    if (entry->TakesValue() && !inlineValue) value = argv[++i];
+    if (Apply(*entry, options, value, error)) return true;
     error = std::string(name) + ": " + error;
     return false;
 }

@@ -40,6 +40,10 @@ int Simulator::Run() {
                "line " + m_line.Path() + (m_options.lineSpeed ? ", paced at 38400 baud" : ""));
     while (!Finished(NowNs()))
         Serve();
+    // What was cut off by the stop is still written down.
+    std::vector<StreamItem> items;
+    m_splitter.Flush(items);
+    TakeItems(items);
     Summarise();
     return m_imageReceived ? 0 : 1;
 }
