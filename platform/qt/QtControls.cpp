@@ -50,7 +50,8 @@ QWidget* QtControlSet::Create(const ControlTemplate& control) {
     return new QWidget(&m_window);
 }
 
-// No push button is ever pressed by Enter on its own: Enter always goes to the dialog.
+// Enter presses no button of its own accord: the dialog sends the default button's command,
+// 1 when the layout has none.
 QWidget* QtControlSet::CreatePushButton(const ControlTemplate& control) {
     auto* button = new QPushButton(ToQString(control.text), &m_window);
     button->setAutoDefault(false);
