@@ -4,6 +4,7 @@
 
 #include "platform/Application.h"
 #include "platform/qt/QtDialogBackend.h"
+#include "platform/terminal/TerminalApplication.h"
 
 namespace platform {
 
@@ -22,8 +23,8 @@ int RunWithQtWindows(int argc, char** argv, CWinApp& app) {
 }  // namespace
 
 int RunApplication(int argc, char** argv, CWinApp& app) {
-    // The face of the program is chosen here: the windows for now; a terminal host for
-    // machines without a display joins this choice when it exists.
+    // Without a display (or when asked to) the same window runs in the terminal.
+    if (WantTerminalHost()) return RunInTerminal(argc, argv, app);
     return RunWithQtWindows(argc, argv, app);
 }
 
