@@ -1,0 +1,132 @@
+// Whole updates against the simulator at 38400 baud pace: how close the program comes to the
+// floor set by the line and the protocol's waits, and what it costs in CPU and memory.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/Simulator.h"
+#include "bench/TrafficAnalysis.h"
+#include "bench/UpdateChild.h"
+
+namespace {
+
+struct Row {
+    std::string label;
+    int sizeKb;
+    ChildResult child;
+    TrafficFigures traffic;
+};
+
+std::string SimulatorProgram(const char* argv0) {
+    std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
+    (void)argv0;
+    return (self.parent_path().parent_path() / "tools/simulator/zelt-simulator").string();
+}
+
+void WriteFirmware(const std::string& folder, int bytes) {
+    std::ofstream(folder + "Veltaro_TQ91_OBQ_ZQT.txt") << "bench\nfw.bin\n";
+    std::ofstream out(folder + "fw.bin", std::ios::binary);
+    std::uint32_t state = 0x2545F491;
+    for (int i = 0; i < bytes; ++i) {
+        state = state * 1664525u + 1013904223u;
+        out.put(static_cast<char>(state >> 24));
+    }
+}
+
+Row RunOne(const std::string& simulator, const std::string& label, int sizeKb, WaitKind wait, HostKind host) {
+    std::string folder = std::filesystem::temp_directory_path() / ("zelt-bench-XXXXXX");
+    if (mkdtemp(folder.data()) == nullptr) std::exit(2);
+    folder += "/";
+    std::filesystem::create_directories(folder + "program");
+    std::filesystem::create_directories(folder + "temp");
+    std::filesystem::create_directories(folder + "config/Quendrel Systems");
+    chmod((folder + "temp").c_str(), 0700);
+    WriteFirmware(folder + "program/", sizeKb * 1024);
+    std::ofstream(folder + "config/Quendrel Systems/serial-ports.conf") << "COM1=" << folder << "base\n";
+    SimulatorProcess process;
+    Row row{label, sizeKb, {}, {}};
+    if (!process.Start(simulator, folder)) {
+        std::fprintf(stderr, "the simulator did not start (%s)\n", simulator.c_str());
+        std::exit(2);
+    }
+    row.child = RunUpdateInChild({folder + "program/", folder + "temp/", folder + "config", wait, host});
+    process.Finish(3000);
+    row.traffic = AnalyseTraffic(folder + "traffic.log");
+    std::filesystem::remove_all(folder);
+    return row;
+}
+
+void PrintRow(const Row& r) {
+    const double floor = r.traffic.pages * PageFloorMs();
+    const double overhead = r.traffic.pages > 0 ? (r.traffic.transferMs - floor) / r.traffic.pages : 0;
+    std::printf("%-22s %6d %6d %9.0f %9.0f %9.0f %6.3f %8.2f %8.0f %6.1f%% %8ld  %s\n", r.label.c_str(), r.sizeKb,
+                r.traffic.pages, r.child.wallMs, r.traffic.transferMs, floor,
+                floor > 0 ? r.traffic.transferMs / floor : 0, overhead, r.child.cpuMs,
+                100.0 * r.child.cpuMs / r.child.wallMs, r.child.peakKb, r.child.succeeded ? "ok" : "FAILED");
+}
+
+bool Judge(const char* what, bool met) {
+    std::printf("  %-70s %s\n", what, met ? "met" : "NOT MET");
+    return met;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool quick = argc > 1 && std::string(argv[1]) == "--quick";
+    std::vector<int> sizes = quick ? std::vector<int>{4, 32} : std::vector<int>{4, 32, 128};
+    std::string simulator = SimulatorProgram(argv[0]);
+    std::printf("Whole updates at 38400 baud pace (simulator --line-speed); page floor %.2f ms\n\n", PageFloorMs());
+    std::printf("%-22s %6s %6s %9s %9s %9s %6s %8s %8s %7s %8s\n", "run", "KiB", "pages", "wall ms", "xfer ms",
+                "floor ms", "ratio", "ovh/page", "cpu ms", "cpu", "peak KB");
+    std::vector<Row> product, spinning;
+    for (int size : sizes) {
+        spinning.push_back(RunOne(simulator, "spinning wait", size, WaitKind::Spinning, HostKind::Terminal));
+        PrintRow(spinning.back());
+        product.push_back(RunOne(simulator, "product, terminal", size, WaitKind::Product, HostKind::Terminal));
+        PrintRow(product.back());
+    }
+    Row qt = RunOne(simulator, "product, Qt offscreen", 32, WaitKind::Product, HostKind::QtOffscreen);
+    PrintRow(qt);
+
+    std::printf("\nTargets (the product's runs):\n");
+    bool all = true;
+    double worstOverhead = 0, worstCpu = 0, minGap = 1e9, minPrep = 1e9, minStop = 1e9;
+    long minPeak = 1L << 40, maxPeak = 0;
+    for (const Row& r : product) {
+        all = all && r.child.succeeded && r.traffic.complete;
+        worstOverhead = std::max(worstOverhead, (r.traffic.transferMs - r.traffic.pages * PageFloorMs()) / r.traffic.pages);
+        worstCpu = std::max(worstCpu, 100.0 * r.child.cpuMs / r.child.wallMs);
+        minGap = std::min({minGap, r.traffic.minHeaderToData, r.traffic.minDataToSum, r.traffic.minReplyToHeader});
+        minPrep = std::min(minPrep, r.traffic.minPreparationGap);
+        minStop = std::min(minStop, r.traffic.stopToHangUp);
+        minPeak = std::min(minPeak, r.child.peakKb);
+        maxPeak = std::max(maxPeak, r.child.peakKb);
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "every update succeeded and the image was received whole");
+    all = Judge(text, all) && all;
+    std::snprintf(text, sizeof text, "overhead per page under 1 ms (worst %.2f ms)", worstOverhead);
+    all = Judge(text, worstOverhead < 1.0) && all;
+    std::snprintf(text, sizeof text, "CPU/wall under 3%% (worst %.2f%%)", worstCpu);
+    all = Judge(text, worstCpu < 3.0) && all;
+    std::snprintf(text, sizeof text, "memory flat as the image grows (peak %ld..%ld KB)", minPeak, maxPeak);
+    all = Judge(text, maxPeak - minPeak < 1024) && all;
+    std::snprintf(text, sizeof text, "page waits at least 20 ms (shortest gap %.3f ms)", minGap);
+    all = Judge(text, minGap >= 20.0) && all;
+    std::snprintf(text, sizeof text, "Base preparation waits at least as stated (shortest excess %.3f ms)", minPrep);
+    all = Judge(text, minPrep >= 0.0) && all;
+    std::snprintf(text, sizeof text, "stop: port closed at least 200 ms after \"<W\" (%.1f ms)", minStop);
+    all = Judge(text, minStop >= 200.0) && all;
+    double qtOverhead = (qt.traffic.transferMs - qt.traffic.pages * PageFloorMs()) / qt.traffic.pages;
+    std::snprintf(text, sizeof text, "refresh through the Qt window is no bottleneck (%.2f ms per page)", qtOverhead);
+    all = Judge(text, qt.child.succeeded && qtOverhead < 1.0) && all;
+    return all ? 0 : 1;
+}

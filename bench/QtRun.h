@@ -1,0 +1,6 @@
+#pragma once
+#include "ui/ZELT_UpdateDlg.h"
+
+// Runs the window in Qt (offscreen), presses Begin Update, answers the outcome's message box
+// and ends the window; true when the success box was shown.
+bool RunWithQtOffscreen(CZELT_UpdateDlg& dialog);

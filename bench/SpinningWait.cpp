@@ -1,0 +1,34 @@
+#include "bench/SpinningWait.h"
+
+#include <memory>
+
+#include "serial/SerialDevice.h"
+
+namespace {
+
+class SpinningDevice : public SerialDevice {
+public:
+    SpinningDevice() : m_device(CreateSystemSerialDevice()) {}
+    bool Open(int port, std::uint32_t in, std::uint32_t out) override { return m_device->Open(port, in, out); }
+    void Close() override { m_device->Close(); }
+    void Configure(const SerialLineSettings& settings) override { m_device->Configure(settings); }
+    int QueuedInput() override { return m_device->QueuedInput(); }
+    int Read(std::uint8_t* buffer, unsigned count) override { return m_device->Read(buffer, count); }
+    void Write(const std::uint8_t* bytes, std::size_t count) override { m_device->Write(bytes, count); }
+    void PurgeInput() override { m_device->PurgeInput(); }
+    void PurgeOutput() override { m_device->PurgeOutput(); }
+    void WaitForInput(std::uint32_t ms) override {
+        std::uint32_t start = platform::SystemClock().TickCount();
+        while (m_device->QueuedInput() == 0 && platform::SystemClock().TickCount() - start < ms) {
+        }
+    }
+
+private:
+    std::unique_ptr<SerialDevice> m_device;
+};
+
+}  // namespace
+
+void UseSpinningSerialDevices() {
+    SetSerialDeviceFactory([] { return std::unique_ptr<SerialDevice>(new SpinningDevice()); });
+}

@@ -1,0 +1,78 @@
+#include "bench/UpdateChild.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/ZELT_UpdateApp.h"
+#include "bench/QtRun.h"
+#include "bench/SpinningWait.h"
+#include "platform/terminal/TerminalHost.h"
+#include "ui/ZELT_UpdateDlg.h"
+
+namespace {
+
+bool RunWithTerminal(CZELT_UpdateDlg& dialog) {
+    platform::TerminalOptions options;
+    options.output = std::fopen("/dev/null", "w");
+    options.input = -1;
+    int never[2];
+    if (pipe(never) != 0) return false;
+    options.interruptFd = never[0];
+    platform::TerminalDialogBackend backend(options);
+    platform::SetDialogBackend(&backend);
+    dialog.DoModal();
+    return backend.ExitStatus() == platform::kExitSuccess;
+}
+
+double MsOf(const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; }
+
+[[noreturn]] void ChildMain(const ChildSetup& setup, int reportFd) {
+    setenv("XDG_CONFIG_HOME", setup.configHome.c_str(), 1);
+    theApp.SetAppName("ZELT_Update");
+    theApp.SetRegistryKey("Quendrel Systems");
+    theApp.m_nCmdLinePort = 1;
+    SpinningClock spinning;
+    if (setup.wait == WaitKind::Spinning) {
+        platform::SetClock(&spinning);
+        UseSpinningSerialDevices();
+    }
+    ChildResult result;
+    auto start = std::chrono::steady_clock::now();
+    {
+        CZELT_UpdateDlg dialog;
+        dialog.m_strProgramFolder = setup.programFolder;
+        dialog.m_strTempFolder = setup.tempFolder;
+        result.succeeded = setup.host == HostKind::Terminal ? RunWithTerminal(dialog) : RunWithQtOffscreen(dialog);
+    }
+    result.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    result.cpuMs = MsOf(usage.ru_utime) + MsOf(usage.ru_stime);
+    result.peakKb = usage.ru_maxrss;
+    [[maybe_unused]] ssize_t written = write(reportFd, &result, sizeof result);
+    _exit(0);
+}
+
+}  // namespace
+
+ChildResult RunUpdateInChild(const ChildSetup& setup) {
+    int report[2];
+    ChildResult result;
+    if (pipe(report) != 0) return result;
+    pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        ChildMain(setup, report[1]);
+    }
+    close(report[1]);
+    if (read(report[0], &result, sizeof result) != ssize_t(sizeof result)) result = ChildResult{};
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return result;
+}
