@@ -67,7 +67,8 @@ escape, or 0xHH. Options take their value as the next argument or after "=".
 
 The updater's failures and the options that bring them about
   No response                  --silent-at version        or  --version-no-cr
-  Invalid version response     --version KX-ZQT-1.06      or  --version ""  or  --version KX-ZQT-1.055
+  Invalid version response     --version KX-ZQT-1.06      or  --version ""
+                               or  --version KX-ZQT-1.055
   No ready response            --silent-at go-ahead
   Invalid ready response       --go-ahead '?'             or  --extra-after-cr '\n'
   No page response             --silent-at page:2         or  --hangup-at-page 2
