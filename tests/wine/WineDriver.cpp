@@ -1,0 +1,302 @@
+// Drives the program's real Win32 window from outside, step by step, as a user would.
+// Each step is a word and its arguments; the first failing step ends the run with status 1
+// and ends the program too. Texts take \n for a line feed and \\ for a backslash.
+//
+//   start COMMANDLINE          start the program (the current folder stays)
+//   window TITLE MS            wait for a window of the program with this title; it becomes
+//                              the window that the steps below look at
+//   text ID TEXT               the control's text is TEXT
+//   wait-text ID TEXT MS       wait until it is
+//   print ID                   print the control's text
+//   enabled ID 0|1             the control is enabled (1) or disabled (0)
+//   visible ID 0|1             the control is visible (1) or hidden (0)
+//   checked ID 0|1             the button is checked (1) or not (0)
+//                              (these three wait up to 5 s for the state to settle)
+//   click ID                   click the button once it is enabled (up to 5 s)
+//   key esc|enter              press the key in the window
+//   syscommand N               choose command N of the system menu (16 About, 61536 Close)
+//   box CAPTION TEXT ICON MS   wait for a message box, check caption, text and icon
+//                              (warning, information, none or any; where the kind of a shown
+//                              icon cannot be read, any kind but none passes), then press OK
+//   no-box MS                  no message box appears within MS
+//   print-box MS               wait for a message box, print it, press OK
+//   exit MS                    wait until the program has ended
+//   running MS                 the program is still running after MS
+//   sleep MS
+//   windows                    print the program's visible windows (class, title, enabled)
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "DriverWindows.h"
+
+namespace {
+
+using driver::MessageBoxView;
+
+class Failure {
+public:
+    explicit Failure(std::string text) : message(std::move(text)) {}
+    std::string message;
+};
+
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        char next = text[++i];
+        out += next == 'n' ? '\n' : next == 'r' ? '\r' : next == 't' ? '\t' : next;
+    }
+    return out;
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else out += c;
+    }
+    return out;
+}
+
+// Polls every 20 ms until the condition holds or the time is up.
+constexpr DWORD kSettleMs = 5000;
+
+template <class Condition>
+bool WaitFor(DWORD ms, Condition condition) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (condition()) return true;
+        if (GetTickCount() - start >= ms) return false;
+        Sleep(20);
+    }
+}
+
+class Driver {
+public:
+    ~Driver() {
+        if (m_process.hProcess != nullptr) {
+            if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(m_process.hProcess, 99);
+            CloseHandle(m_process.hProcess);
+            CloseHandle(m_process.hThread);
+        }
+    }
+
+    void Run(const std::vector<std::string>& words);
+
+private:
+    std::string Next() {
+        if (m_at >= m_words->size()) throw Failure("missing argument");
+        return (*m_words)[m_at++];
+    }
+    int NextInt() { return static_cast<int>(std::strtol(Next().c_str(), nullptr, 0)); }
+    DWORD NextMs() { return static_cast<DWORD>(NextInt()); }
+    HWND Control(int id) {
+        HWND control = GetDlgItem(m_window, id);
+        if (control == nullptr) throw Failure("no control " + std::to_string(id));
+        return control;
+    }
+
+    void Step(const std::string& step);
+    void Start();
+    void Window();
+    void Text(bool wait);
+    void Flag(const std::string& what);
+    void Click();
+    void Key();
+    void Box();
+    void NoBox();
+    void PrintBox();
+    void Exit();
+    void Running();
+    void PrintWindows();
+    MessageBoxView FindMessageBox();
+    MessageBoxView WaitForMessageBox(DWORD ms);
+
+    const std::vector<std::string>* m_words = nullptr;
+    std::size_t m_at = 0;
+    PROCESS_INFORMATION m_process{};
+    HWND m_window = nullptr;
+    DWORD m_started = GetTickCount();
+};
+
+void Driver::Run(const std::vector<std::string>& words) {
+    m_words = &words;
+    while (m_at < words.size()) Step(Next());
+}
+
+void Driver::Step(const std::string& step) {
+    std::printf("- %s (%.1f s)\n", step.c_str(), static_cast<double>(GetTickCount() - m_started) / 1000.0);
+    if (step == "start") Start();
+    else if (step == "window") Window();
+    else if (step == "text") Text(false);
+    else if (step == "wait-text") Text(true);
+    else if (step == "print") std::printf("  %s\n", Escape(driver::WindowTitle(Control(NextInt()))).c_str());
+    else if (step == "enabled" || step == "visible" || step == "checked") Flag(step);
+    else if (step == "click") Click();
+    else if (step == "key") Key();
+    else if (step == "syscommand") PostMessageA(m_window, WM_SYSCOMMAND, static_cast<WPARAM>(NextInt()), 0);
+    else if (step == "box") Box();
+    else if (step == "no-box") NoBox();
+    else if (step == "print-box") PrintBox();
+    else if (step == "exit") Exit();
+    else if (step == "running") Running();
+    else if (step == "sleep") Sleep(NextMs());
+    else if (step == "windows") PrintWindows();
+    else throw Failure("unknown step " + step);
+    std::fflush(stdout);
+}
+
+void Driver::Start() {
+    std::string commandLine = Next();
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &m_process)) {
+        throw Failure("cannot start " + commandLine);
+    }
+    WaitForInputIdle(m_process.hProcess, 10000);
+}
+
+void Driver::Window() {
+    std::string title = Unescape(Next());
+    DWORD ms = NextMs();
+    bool found = WaitFor(ms, [&] {
+        for (HWND window : driver::WindowsOfProcess(m_process.dwProcessId)) {
+            if (driver::WindowTitle(window) == title) m_window = window;
+        }
+        return m_window != nullptr && driver::WindowTitle(m_window) == title && IsWindowVisible(m_window);
+    });
+    if (!found) throw Failure("no window \"" + title + "\"");
+}
+
+void Driver::Text(bool wait) {
+    int id = NextInt();
+    std::string expected = Unescape(Next());
+    DWORD ms = wait ? NextMs() : 0;
+    HWND control = Control(id);
+    if (!WaitFor(ms, [&] { return driver::WindowTitle(control) == expected; })) {
+        throw Failure("control " + std::to_string(id) + " reads \"" + Escape(driver::WindowTitle(control)) +
+                      "\", not \"" + Escape(expected) + "\"");
+    }
+}
+
+// States settle within the handler that changes them: a check waits up to 5 s for its value.
+void Driver::Flag(const std::string& what) {
+    int id = NextInt();
+    bool expected = NextInt() != 0;
+    HWND control = Control(id);
+    auto actual = [&] {
+        if (what == "enabled") return IsWindowEnabled(control) != FALSE;
+        if (what == "visible") return (GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE) != 0;
+        return SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    };
+    if (!WaitFor(kSettleMs, [&] { return actual() == expected; })) {
+        throw Failure("control " + std::to_string(id) + (expected ? " is not " : " is ") + what);
+    }
+}
+
+void Driver::Click() {
+    int id = NextInt();
+    HWND control = Control(id);
+    if (!WaitFor(kSettleMs, [&] { return IsWindowEnabled(control) != FALSE; })) {
+        throw Failure("control " + std::to_string(id) + " is disabled");
+    }
+    driver::Click(m_window, id);
+}
+
+// The key goes where the keyboard focus is, as typed keys do. The window is brought to the
+// front first, as a user's click would, since nothing else activates it again under Xvfb.
+void Driver::Key() {
+    std::string key = Next();
+    WPARAM code = key == "esc" ? VK_ESCAPE : key == "enter" ? VK_RETURN : 0;
+    if (code == 0) throw Failure("unknown key " + key);
+    SetForegroundWindow(m_window);
+    HWND focus = nullptr;
+    WaitFor(1000, [&] {
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        if (GetGUIThreadInfo(m_process.dwThreadId, &gui)) focus = gui.hwndFocus;
+        return focus != nullptr;
+    });
+    // Wine leaves the focus on the dialog itself after a nested box; a user would click a control.
+    if (focus == nullptr || !IsChild(m_window, focus)) focus = driver::FirstTabStop(m_window);
+    if (focus == nullptr) throw Failure("no control can take the keyboard focus");
+    PostMessageA(focus, WM_KEYDOWN, code, 1);
+    PostMessageA(focus, WM_KEYUP, code, static_cast<LPARAM>(0xC0000001u));
+}
+
+MessageBoxView Driver::FindMessageBox() {
+    for (HWND window : driver::WindowsOfProcess(m_process.dwProcessId)) {
+        MessageBoxView view = driver::ReadMessageBox(window);
+        if (view.window != nullptr) return view;
+    }
+    return {};
+}
+
+MessageBoxView Driver::WaitForMessageBox(DWORD ms) {
+    MessageBoxView view;
+    WaitFor(ms, [&] { return (view = FindMessageBox()).window != nullptr; });
+    return view;
+}
+
+void Driver::Box() {
+    std::string caption = Unescape(Next());
+    std::string text = Unescape(Next());
+    std::string icon = Next();
+    MessageBoxView view = WaitForMessageBox(NextMs());
+    if (view.window == nullptr) throw Failure("no message box \"" + Escape(text) + "\"");
+    std::printf("  [%s] \"%s\" (%s)\n", view.caption.c_str(), Escape(view.text).c_str(), view.icon.c_str());
+    if (view.caption != caption) throw Failure("caption is \"" + view.caption + "\", not \"" + caption + "\"");
+    if (view.text != text) throw Failure("text is \"" + Escape(view.text) + "\", not \"" + Escape(text) + "\"");
+    bool iconMatches = icon == "any" || view.icon == icon || (icon != "none" && view.icon == "icon");
+    if (!iconMatches) throw Failure("icon is " + view.icon + ", not " + icon);
+    driver::Click(view.window, IDOK);
+}
+
+void Driver::NoBox() {
+    MessageBoxView view = WaitForMessageBox(NextMs());
+    if (view.window != nullptr) throw Failure("unexpected message box \"" + Escape(view.text) + "\"");
+}
+
+void Driver::PrintBox() {
+    MessageBoxView view = WaitForMessageBox(NextMs());
+    if (view.window == nullptr) throw Failure("no message box");
+    std::printf("  [%s] \"%s\" (%s)\n", view.caption.c_str(), Escape(view.text).c_str(), view.icon.c_str());
+    driver::Click(view.window, IDOK);
+}
+
+void Driver::Exit() {
+    if (WaitForSingleObject(m_process.hProcess, NextMs()) != WAIT_OBJECT_0) throw Failure("the program is still running");
+}
+
+void Driver::Running() {
+    if (WaitForSingleObject(m_process.hProcess, NextMs()) != WAIT_TIMEOUT) throw Failure("the program has ended");
+}
+
+void Driver::PrintWindows() {
+    for (HWND window : driver::WindowsOfProcess(m_process.dwProcessId)) {
+        std::printf("  %s \"%s\"%s\n", driver::ClassOf(window).c_str(), driver::WindowTitle(window).c_str(),
+                    IsWindowEnabled(window) ? "" : " (disabled)");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> words(argv + 1, argv + argc);
+    Driver driver;
+    try {
+        driver.Run(words);
+    } catch (const Failure& failure) {
+        std::printf("FAIL: %s\n", failure.message.c_str());
+        return 1;
+    }
+    std::printf("PASS\n");
+    return 0;
+}

@@ -1,0 +1,209 @@
+#!/bin/bash
+# Tests of the real Win32 window: the win64 build of ZELT_Update.exe under wine64, worked by
+# zelt_wine_driver.exe, with zelt-simulator playing the Base on a pseudo-terminal that is
+# linked into the Wine prefix as COM7.
+#
+#   run-wine-tests.sh [WIN64_BUILD [SIMULATOR]]
+#
+# Defaults: build/win64 and build/linux/tools/simulator/zelt-simulator. Runs under xvfb-run
+# when there is no display. A fresh Wine prefix is made in a temporary folder unless
+# WINEPREFIX names one. ZELT_WINE_TESTS picks tests by name; ZELT_WINE_VERBOSE=1 shows the
+# driver's steps of passed tests too. Exit status 0 when every test passed.
+set -u
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
+WIN_BUILD=$(realpath -m "${1:-$ROOT/build/win64}")
+SIMULATOR=$(realpath -m "${2:-$ROOT/build/linux/tools/simulator/zelt-simulator}")
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$WIN_BUILD" "$SIMULATOR"
+fi
+
+APP_DIR=$WIN_BUILD/app
+DRIVER=$WIN_BUILD/tests/wine/zelt_wine_driver.exe
+COMPANION=$WIN_BUILD/tests/wine/zelt_fake_companion.exe
+for file in "$APP_DIR/ZELT_Update.exe" "$DRIVER" "$COMPANION" "$SIMULATOR"; do
+  [ -e "$file" ] || { echo "missing $file"; exit 2; }
+done
+
+WORK=$(mktemp -d /tmp/zelt-wine-tests.XXXXXX)
+export WINEPREFIX=${WINEPREFIX:-$WORK/prefix}
+. "$HERE/wine-env.sh"
+
+PRODUCT="Veltaro TQ9.1 Radio in ZQT Indicator"
+TITLE="$PRODUCT Firmware Update"
+ABOUT="About $PRODUCT Update"
+ERROR_CAPTION="Firmware Update Error"
+FIRMWARE=$APP_DIR/TQ91_ZQT_v1.07.bin
+SC_CLOSE=61536
+SIM_PID=
+
+# The closing text of every failure message, with the maker's contact lines.
+CLOSING=$'\n\nFirmware update terminated.\n\nIf some of the firmware file was transferred, the firmware in the '"$PRODUCT"$' may be corrupt.\n\nYou should retry the firmware update procedure.\n\nIf you continue to have problems, contact Quendrel Systems for support.\n     Office hours 8:00 AM - 5:00 PM Central Time, Monday - Friday\n     +1 262-555-0143\n     support@quendrelsystems.com\n     www.quendrelsystems.com\n\n'
+
+# Runs the driver from the program's folder; its steps follow.
+drive() { (cd "$APP_DIR" && WINEDEBUG=${DRIVE_WINEDEBUG:-$WINEDEBUG} timeout 180 wine64 "$DRIVER" "$@"); }
+
+# Starts the simulator with the given options; COM7 is linked to its pseudo-terminal.
+simulator_start() {
+  rm -f "$WORK/pty" "$WORK/image.bin"
+  "$SIMULATOR" --pty-link "$WORK/pty" --image "$WORK/image.bin" --log "$WORK/sim.log" --once "$@" \
+    >"$WORK/sim.out" 2>&1 &
+  SIM_PID=$!
+  for _ in $(seq 100); do [ -s "$WORK/pty" ] && break; sleep 0.05; done
+}
+simulator_stop() {
+  [ -n "$SIM_PID" ] && kill "$SIM_PID" 2>/dev/null && wait "$SIM_PID" 2>/dev/null
+  SIM_PID=
+}
+link_com7_to_simulator() { wine_link_com 7 "$(cat "$WORK/pty")"; }
+
+# The received image is the firmware cut into 256-byte pages, the last one filled with 0xFF.
+image_matches_firmware() {
+  local size pages padded
+  size=$(stat -c %s "$FIRMWARE")
+  pages=$(( (size + 255) / 256 ))
+  padded=$WORK/expected.bin
+  cp "$FIRMWARE" "$padded"
+  head -c $(( pages * 256 - size )) /dev/zero | tr '\0' '\377' >>"$padded"
+  cmp -s "$padded" "$WORK/image.bin"
+}
+
+test_full_update() {
+  wine_settings_clear
+  wine_serial_ports "Serial7=COM7"
+  simulator_start
+  link_com7_to_simulator
+  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 \
+    text 2001 COM7 checked 2001 1 enabled 1006 1 \
+    click 1006 wait-text 1006 "Cancel Update" 10000 enabled 2 0 enabled 1012 0 enabled 1016 0 \
+    box "Firmware Update Complete" "The $PRODUCT firmware has been successfully updated.     " information 90000 \
+    text 1011 "$PRODUCT firmware successfully updated" \
+    text 1007 "Boot loader version  =  KX-ZQT-1.05" \
+    wait-text 1006 "Begin Update" 5000 enabled 2 1 enabled 1012 1 \
+    click 2 exit 10000 || return 1
+  simulator_stop
+  image_matches_firmware || { echo "the image received differs from the firmware"; return 1; }
+  [ "$(wine_settings_comport)" = "0x7" ] || { echo "ComPort is $(wine_settings_comport), not 0x7"; return 1; }
+}
+
+test_wrong_version_reply() {
+  wine_settings_clear
+  wine_serial_ports "Serial7=COM7"
+  simulator_start --version "KX-ZQT-1.04"
+  link_com7_to_simulator
+  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 click 1006 \
+    box "$ERROR_CAPTION" "Invalid version response from the $PRODUCT.     $CLOSING" warning 30000 \
+    text 1011 "Firmware update failed" wait-text 1006 "Begin Update" 5000 click 2 exit 10000 || return 1
+  simulator_stop
+  [ "$(wine_settings_comport)" = "none" ] || { echo "ComPort was written after a failure"; return 1; }
+}
+
+test_port_missing() {
+  wine_serial_ports "Serial7=COM7"
+  wine_link_com 7
+  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 click 1006 \
+    box "$ERROR_CAPTION" "Unable to open serial port COM7     " warning 10000 \
+    text 1006 "Begin Update" enabled 2 1 click 2 exit 10000
+}
+
+# Lower-case data counts, duplicates show once, COM150, COM07 and "COM 4" are not ports.
+test_port_list() {
+  wine_serial_ports "A=COM3" "B=com7" "C=COM3" "D=COM150" "E=COM07" "F=COM 4" "G=COM10"
+  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 \
+    text 2001 COM3 text 2002 COM7 text 2003 COM10 visible 2004 0 enabled 2004 0 visible 2022 0 \
+    checked 2001 0 checked 2002 1 checked 2003 0 \
+    click 2001 checked 2001 1 click 1012 checked 2002 1 \
+    click 2 exit 10000
+}
+
+test_no_port_list() {
+  wine_no_serial_port_list
+  drive start "ZELT_Update.exe" \
+    box "ZELT_Update" "There are no serial ports installed on this computer.     " warning 20000 \
+    window "$TITLE" 5000 visible 2001 0 enabled 1006 0 click 2 exit 10000
+  local status=$?
+  # The key lives below a volatile one and cannot be made again; a new server rebuilds it.
+  wine_server_stop
+  wine_server_start
+  return $status
+}
+
+# The system menu entry and the button open the same About box; Enter never ends the window,
+# the Close command of the system menu does while idle.
+test_about_and_close() {
+  wine_serial_ports "Serial7=COM7"
+  drive start "ZELT_Update.exe" window "$TITLE" 20000 \
+    syscommand 16 window "$ABOUT" 5000 text 1015 "Version 2.1.0.73" click 1 \
+    window "$TITLE" 5000 click 1016 window "$ABOUT" 5000 key enter \
+    window "$TITLE" 5000 key enter running 500 syscommand $SC_CLOSE exit 10000
+}
+
+# While armed, Done is disabled and neither Esc nor the Close command ends the window; after
+# the cancel Esc does. (Wine gives no other program the system menu, so its greying is not
+# read here.)
+test_armed_cannot_end() {
+  wine_serial_ports "Serial7=COM7"
+  simulator_start --ready-on-key
+  link_com7_to_simulator
+  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 click 1006 wait-text 1006 "Cancel Update" 10000 \
+    enabled 2 0 key esc syscommand $SC_CLOSE running 1500 \
+    click 1006 wait-text 1006 "Begin Update" 10000 enabled 2 1 key esc exit 10000 || return 1
+  simulator_stop
+}
+
+# The port is held by the companion test program: it is asked to let go (1001), the port is
+# free when it has, and it hears that the port is free again after the run (1002).
+test_companion_hand_off() {
+  wine_settings_clear
+  wine_serial_ports "Serial7=COM7"
+  wine_link_com 7
+  simulator_start
+  (cd "$WORK" && wine64 "$COMPANION" "Quendrel Serial Test Program - COM7" 120 >"$WORK/companion.out" 2>&1) &
+  local companion=$!
+  for _ in $(seq 200); do grep -q ready "$WORK/companion.out" 2>/dev/null && break; sleep 0.05; done
+  ( for _ in $(seq 600); do
+      if grep -q "notice 1001 7" "$WORK/companion.out"; then link_com7_to_simulator; exit 0; fi
+      sleep 0.05
+    done ) &
+  local watcher=$!
+  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 click 1006 \
+    box "Firmware Update Complete" "The $PRODUCT firmware has been successfully updated.     " information 90000 \
+    wait-text 1006 "Begin Update" 20000 click 2 exit 10000
+  local status=$?
+  wait "$watcher"
+  sleep 0.5
+  kill "$companion" 2>/dev/null; wait "$companion" 2>/dev/null
+  simulator_stop
+  echo "companion heard: $(tr '\r\n' '  ' <"$WORK/companion.out")"
+  [ $status -eq 0 ] || return 1
+  [ "$(grep -c notice "$WORK/companion.out")" = 2 ] && grep -q "notice 1002 7" "$WORK/companion.out" ||
+    { echo "the companion did not hear 1001 then 1002 for port 7"; return 1; }
+  [ "$(grep notice "$WORK/companion.out" | head -1 | tr -d '\r')" = "notice 1001 7" ] || return 1
+}
+
+TESTS="test_full_update test_wrong_version_reply test_port_missing test_port_list test_no_port_list
+test_about_and_close test_armed_cannot_end test_companion_hand_off"
+if [ -n "${ZELT_WINE_TESTS:-}" ]; then TESTS=$ZELT_WINE_TESTS; fi
+
+echo "Wine prefix $WINEPREFIX"
+wine_prefix_create
+wine_server_start
+failed=0
+for test in $TESTS; do
+  started=$(date +%s)
+  echo "=== $test"
+  if "$test" >"$WORK/$test.log" 2>&1; then
+    echo "    passed ($(( $(date +%s) - started )) s)"
+    [ -n "${ZELT_WINE_VERBOSE:-}" ] && sed 's/^/    | /' "$WORK/$test.log"
+  else
+    failed=$((failed + 1))
+    echo "    FAILED ($(( $(date +%s) - started )) s)"
+    sed 's/^/    | /' "$WORK/$test.log"
+  fi
+  simulator_stop
+done
+wine_server_stop
+echo "$failed failed"
+[ $failed -eq 0 ] && rm -rf "$WORK"
+[ $failed -eq 0 ]

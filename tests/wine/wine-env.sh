@@ -1,0 +1,52 @@
+# Helpers for running ZELT_Update.exe under wine64; sourced by the scripts beside it.
+# WINEPREFIX must be set by the caller.
+
+if ! command -v wine64 >/dev/null 2>&1 && [ -x /usr/lib/wine/wine64 ]; then
+  PATH=/usr/lib/wine:$PATH  # Debian's wine64 package alone puts its programs here
+fi
+export PATH
+# No Mono or Gecko downloads, no debug chatter.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=${WINEDEBUG:--all}
+
+# Creates the prefix if needed. Windows are placed in a virtual desktop: without a window
+# manager under Xvfb, Wine would wait on each hidden window for a state that never comes.
+wine_prefix_create() {
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    wine64 wineboot --init >/dev/null 2>&1
+  fi
+  wine64 reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
+  wine64 reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null
+}
+
+# The device map of serial ports is rebuilt whenever the Wine server starts; a persistent
+# server keeps the values that the tests write until wine_server_stop.
+wine_server_start() { wineserver -p >/dev/null 2>&1; }
+wine_server_stop() { wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; }
+
+# Replaces the values of HKLM\Hardware\DeviceMap\SERIALCOMM with NAME=DATA pairs.
+wine_serial_ports() {
+  local key='HKLM\Hardware\DeviceMap\SERIALCOMM' pair
+  wine64 reg delete "$key" /va /f >/dev/null 2>&1
+  wine64 reg add "$key" /f >/dev/null
+  for pair in "$@"; do
+    wine64 reg add "$key" /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null
+  done
+}
+
+# Removes the whole key: the registry has no list of serial ports at all.
+wine_no_serial_port_list() { wine64 reg delete 'HKLM\Hardware\DeviceMap\SERIALCOMM' /f >/dev/null 2>&1; }
+
+# Links COM<n> of the prefix to a device (a pseudo-terminal); without a device, unlinks it.
+wine_link_com() {
+  rm -f "$WINEPREFIX/dosdevices/com$1"
+  if [ -n "${2:-}" ]; then ln -s "$2" "$WINEPREFIX/dosdevices/com$1"; fi
+}
+
+# Per-user settings of the program: removed, and read back as the DWORD value or "none".
+wine_settings_clear() { wine64 reg delete 'HKCU\Software\Quendrel Systems' /f >/dev/null 2>&1; }
+wine_settings_comport() {
+  wine64 reg query 'HKCU\Software\Quendrel Systems\ZELT_Update\Settings' /v ComPort 2>/dev/null |
+    awk '/ComPort/ { print $3; found = 1 } END { if (!found) print "none" }' | tr -d '\r'
+}
