@@ -1,5 +1,0 @@
-#include "platform/Shell.h"
-
-namespace platform {
-void OpenWithDesktop(const std::string&) {}
-}  // namespace platform
