@@ -7,7 +7,9 @@ namespace platform {
 namespace {
 DialogBackend* g_backend = nullptr;
 
-bool MatchesById(EventKind kind) { return kind == EventKind::Command || kind == EventKind::Message; }
+bool MatchesById(EventKind kind) {
+    return kind == EventKind::Command || kind == EventKind::Message || kind == EventKind::Notify;
+}
 }  // namespace
 
 DialogBackend& CurrentDialogBackend() {

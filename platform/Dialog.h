@@ -44,6 +44,24 @@ enum class EventKind {
     CtlColor,        // wParam = control id, lParam = ControlLook*
     QueryDragIcon,
     Destroy,
+    Notify,          // id = control id; wParam = control id, lParam = const Notification*
+};
+
+// What a control reports through EventKind::Notify. The link controls (ControlKind::RichEditLink)
+// report mouse and key events on their link (on Windows EN_LINK: the message that it carries
+// and its CHARRANGE) and the gain of the input focus (EN_SETFOCUS, which then comes as this
+// notification and not as a command).
+enum class NotifyCode {
+    LinkLeftButtonDown,  // the left mouse button was pressed on the link
+    LinkOtherEvent,      // any other mouse or key event on the link: moves, releases, ...
+    FocusGained,         // the control took the input focus
+};
+
+struct Notification {
+    NotifyCode code = NotifyCode::LinkOtherEvent;
+    // The link's characters in the control's text: first, and one past the last.
+    int rangeFirst = 0;
+    int rangeEnd = 0;
 };
 
 class CDialog;
@@ -71,6 +89,9 @@ public:
     virtual void CheckRadioButton(int first, int last, int check) = 0;
     virtual int GetCheckedRadioButton(int first, int last) const = 0;
     virtual void FocusDlgItem(int id) = 0;
+    // Shows the whole text of a link control as one link and has the control report events on
+    // it as EventKind::Notify (on Windows: select all, add ENM_LINK, give the selection CFE_LINK).
+    virtual void ShowDlgItemAsLink(int /*id*/) {}
 
     virtual void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) = 0;
     virtual void BeginWaitCursor() = 0;
@@ -215,6 +236,13 @@ constexpr MessageEntry OnCtlColorEntry() {
     return {EventKind::CtlColor, 0, [](CDialog& d, WParam w, LParam l) -> MsgResult {
                 (static_cast<D&>(d).*F)(static_cast<int>(w), *reinterpret_cast<ControlLook*>(l));
                 return 0;
+            }};
+}
+
+template <class D, MsgResult (D::*F)(int, const Notification&)>
+constexpr MessageEntry OnNotifyEntry(unsigned controlId) {
+    return {EventKind::Notify, controlId, [](CDialog& d, WParam w, LParam l) -> MsgResult {
+                return (static_cast<D&>(d).*F)(static_cast<int>(w), *reinterpret_cast<const Notification*>(l));
             }};
 }
 
