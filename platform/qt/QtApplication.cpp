@@ -4,6 +4,7 @@
 
 #include "platform/Application.h"
 #include "platform/qt/QtDialogBackend.h"
+#include "platform/qt/QtPictures.h"
 #include "platform/terminal/TerminalApplication.h"
 
 namespace platform {
@@ -13,6 +14,7 @@ namespace {
 int RunWithQtWindows(int argc, char** argv, CWinApp& app) {
     QApplication qtApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(qt::ApplicationIcon());
     qt::QtDialogBackend backend;
     SetDialogBackend(&backend);
     std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -1,14 +1,14 @@
 #include "platform/qt/QtControls.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "platform/qt/QtGroupBox.h"
+#include "platform/qt/QtLinkText.h"
+#include "platform/qt/QtPictures.h"
 #include "platform/qt/QtStaticText.h"
 #include "platform/qt/QtText.h"
 
@@ -95,15 +95,12 @@ QWidget* QtControlSet::CreateBlackFrame() {
 // The application's icon, at the size that a dialog shows icons.
 QWidget* QtControlSet::CreateIcon() {
     auto* label = new QLabel(&m_window);
-    QIcon icon = QApplication::windowIcon();
-    if (!icon.isNull()) label->setPixmap(icon.pixmap(32, 32));
+    label->setPixmap(ApplicationIcon().pixmap(32, 32));
     return label;
 }
 
 QWidget* QtControlSet::CreateLinkText(const ControlTemplate& control) {
-    auto* label = new QLabel(ToQString(control.text), &m_window);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return new QtLinkText(control, m_dialog, &m_window);
 }
 
 void QtControlSet::Place(QWidget& widget, const ControlTemplate& control) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtLinkText.h"
 #include "platform/qt/QtText.h"
 
 namespace platform::qt {
@@ -54,6 +55,10 @@ int QtDialogHost::GetCheckedRadioButton(int first, int last) const {
 
 void QtDialogHost::FocusDlgItem(int id) {
     if (QWidget* control = m_window.Control(id)) control->setFocus(Qt::OtherFocusReason);
+}
+
+void QtDialogHost::ShowDlgItemAsLink(int id) {
+    if (auto* link = dynamic_cast<QtLinkText*>(m_window.Control(id))) link->ShowAsLink();
 }
 
 }  // namespace platform::qt

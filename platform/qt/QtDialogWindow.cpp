@@ -3,9 +3,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTimerEvent>
 
+#include "platform/Paint.h"
 #include "platform/qt/QtFonts.h"
+#include "platform/qt/QtPaintContext.h"
+#include "platform/qt/QtPictures.h"
 #include "platform/qt/QtText.h"
 
 namespace platform::qt {
@@ -39,6 +43,8 @@ void QtDialogWindow::ApplyWindowStyle(QWidget* owner) {
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (m_layout.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
     setWindowFlags(flags);
+    // The window manager shows this icon on the minimised window and in the task bar.
+    if (m_layout.showInTaskbar) setWindowIcon(ApplicationIcon());
     setFixedSize(DialogUnitsToPixelsX(m_layout.cx, m_base), DialogUnitsToPixelsY(m_layout.cy, m_base));
 }
 
@@ -113,7 +119,11 @@ void QtDialogWindow::timerEvent(QTimerEvent* event) {
 
 void QtDialogWindow::paintEvent(QPaintEvent* /*event*/) { PaintWindow(); }
 
-// The dialog paints over the window's background; it has no drawing context to use yet.
-void QtDialogWindow::PaintWindow() { m_dialog.Dispatch(EventKind::Paint, 0, 0, 0); }
+// The dialog paints over the window's background, under the controls.
+void QtDialogWindow::PaintWindow() {
+    QPainter painter(this);
+    QtPaintContext context(*this, painter);
+    m_dialog.Dispatch(EventKind::Paint, 0, 0, reinterpret_cast<LParam>(static_cast<PaintContext*>(&context)));
+}
 
 }  // namespace platform::qt
