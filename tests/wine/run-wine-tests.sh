@@ -182,8 +182,11 @@ test_companion_hand_off() {
   [ "$(grep notice "$WORK/companion.out" | head -1 | tr -d '\r')" = "notice 1001 7" ] || return 1
 }
 
+# The clock's waits are never shorter than asked (their overshoot is printed for the record).
+test_clock_never_short() { wine64 "$WIN_BUILD/tests/wine/zelt_clock_probe.exe" 20; }
+
 TESTS="test_full_update test_wrong_version_reply test_port_missing test_port_list test_no_port_list
-test_about_and_close test_armed_cannot_end test_companion_hand_off"
+test_about_and_close test_armed_cannot_end test_companion_hand_off test_clock_never_short"
 if [ -n "${ZELT_WINE_TESTS:-}" ]; then TESTS=$ZELT_WINE_TESTS; fi
 
 echo "Wine prefix $WINEPREFIX"

@@ -9,6 +9,11 @@ export PATH
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEDEBUG=${WINEDEBUG:--all}
 
+# The device map of serial ports is rebuilt whenever the Wine server starts; a persistent
+# server keeps the values that the tests write until wine_server_stop.
+wine_server_start() { wineserver -p >/dev/null 2>&1; }
+wine_server_stop() { wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; }
+
 # Creates the prefix if needed. Windows are placed in a virtual desktop: without a window
 # manager under Xvfb, Wine would wait on each hidden window for a state that never comes.
 wine_prefix_create() {
@@ -16,14 +21,15 @@ wine_prefix_create() {
     mkdir -p "$WINEPREFIX"
     wine64 wineboot --init >/dev/null 2>&1
   fi
+  # Debian's wine64 does not find its own fonts; Marlett draws the title bar's buttons.
+  if [ -d /usr/share/wine/fonts ]; then
+    cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  fi
   wine64 reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
   wine64 reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null
+  # The desktop that wineboot started is not a virtual one; the next server starts one.
+  wine_server_stop
 }
-
-# The device map of serial ports is rebuilt whenever the Wine server starts; a persistent
-# server keeps the values that the tests write until wine_server_stop.
-wine_server_start() { wineserver -p >/dev/null 2>&1; }
-wine_server_stop() { wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; }
 
 # Replaces the values of HKLM\Hardware\DeviceMap\SERIALCOMM with NAME=DATA pairs.
 wine_serial_ports() {

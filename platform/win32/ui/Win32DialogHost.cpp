@@ -85,13 +85,14 @@ void Win32DialogHost::RedrawNow() {
     RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-// Never blocks: a minimised window has nothing to paint, and the transfer must not stall on
-// an empty queue.
+// The posted paint request is in the queue, so taking one message never waits.
 void Win32DialogHost::PostPaintAndHandleOneMessage() {
-    InvalidateRect(m_window, nullptr, FALSE);
-    MSG message;
-    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return;
-    if (message.message == WM_QUIT) {
+    PostMessageA(m_window, WM_PAINT, 0, 0);
+    MSG message{};
+    BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    if (got < 0) return;
+    // A quit request belongs to the loop that runs the application: it is put back.
+    if (got == 0) {
         PostQuitMessage(static_cast<int>(message.wParam));
         return;
     }
