@@ -20,14 +20,25 @@ void ControlLooks::Free() {
     m_bold = nullptr;
 }
 
+// The control's own font is set to the look's as well: some static controls select their font
+// only after this query (Wine's do), which would undo the selection made here.
+void ControlLooks::UseFont(HWND window, HWND control, HDC dc, bool bold) {
+    HFONT wanted = bold && m_bold != nullptr ? m_bold : reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+    if (wanted == nullptr) return;
+    if (reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)) != wanted) {
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(wanted), FALSE);
+    }
+    if (bold) SelectObject(dc, wanted);
+}
+
 INT_PTR ControlLooks::ColorStatic(CDialog& dialog, HWND window, HDC dc, HWND control) {
     LRESULT brush = DefWindowProcA(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                                    reinterpret_cast<LPARAM>(control));
     ControlLook look;
     dialog.Dispatch(EventKind::CtlColor, 0, static_cast<WParam>(GetDlgCtrlID(control)),
                     reinterpret_cast<LParam>(&look));
+    UseFont(window, control, dc, look.bold);
     if (!look.bold && !look.customColor) return static_cast<INT_PTR>(brush);
-    if (look.bold && m_bold != nullptr) SelectObject(dc, m_bold);
     if (look.customColor) SetTextColor(dc, RGB(look.textColor.r, look.textColor.g, look.textColor.b));
     SetBkMode(dc, TRANSPARENT);
     return static_cast<INT_PTR>(brush);

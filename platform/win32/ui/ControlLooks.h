@@ -20,6 +20,8 @@ public:
     INT_PTR ColorStatic(CDialog& dialog, HWND window, HDC dc, HWND control);
 
 private:
+    void UseFont(HWND window, HWND control, HDC dc, bool bold);
+
     HFONT m_bold = nullptr;
 };
 
