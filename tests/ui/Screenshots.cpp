@@ -1,0 +1,114 @@
+// Takes the screenshots of docs/screenshots from the real Qt windows on an X server (Xvfb):
+// the update window idle, armed, with the success message of a transfer and after it, and the
+// About box. The transfer is a real one against the simulated Base and indicator.
+// Run by tools/screenshots.sh; ZELT_SCREENSHOT_DIR names the folder for the pictures.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/ZELT_UpdateApp.h"
+#include "platform/qt/QtDialogBackend.h"
+#include "platform/qt/QtDialogWindow.h"
+#include "resources/Resource.h"
+#include "tests/qt/support/QtDialogDriver.h"
+#include "tests/support/TestFolder.h"
+#include "ui/ZELT_UpdateDlg.h"
+
+extern char** environ;
+
+namespace {
+
+std::string OutputFolder() {
+    const char* folder = std::getenv("ZELT_SCREENSHOT_DIR");
+    return folder != nullptr ? folder : "";
+}
+
+// zelt-simulator on a pseudo-terminal reached through `link`; the indicator gets ready at the
+// sixth poll, so the window stays armed for about three seconds.
+class Simulator {
+public:
+    explicit Simulator(const std::string& link) {
+        std::vector<std::string> args = {ZELT_SIMULATOR, "--link", link, "--ready-after", "6"};
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ);
+        for (int i = 0; i < 100 && !std::filesystem::exists(link); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~Simulator() {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+private:
+    pid_t m_pid = -1;
+};
+
+// What the X server shows where the window on top lies, dialogs and message boxes over it
+// included. The pause lets the last repaints reach the server.
+void Shoot(QtDialogProbe& probe, const std::string& name, bool wholeUpdateWindow = false) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    bool saved = probe.OnWindowThread([&] {
+        QApplication::processEvents();
+        const auto& windows = platform::qt::QtDialogBackend::OpenWindows();
+        QWidget* window = wholeUpdateWindow ? windows.front() : windows.back();
+        QRect area = window->frameGeometry();
+        QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        return shot.save(QString::fromStdString(OutputFolder() + "/" + name), "PNG");
+    });
+    EXPECT_TRUE(saved) << name;
+}
+
+bool MessageBoxIsOpen() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }
+
+TEST(Screenshots, UpdateWindowAndAboutBox) {
+    ASSERT_FALSE(OutputFolder().empty()) << "ZELT_SCREENSHOT_DIR names the folder for the pictures";
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "screenshots are taken on an X server";
+    TestFolder folder;
+    Simulator simulator(folder / "base");
+    std::string config = std::string(std::getenv("XDG_CONFIG_HOME")) + "/Quendrel Systems";
+    std::filesystem::create_directories(config);
+    std::ofstream(config + "/serial-ports.conf") << "COM3=" << folder / "base" << "\n";
+    for (const char* name : {"Veltaro_TQ91_OBQ_ZQT.txt", "TQ91_ZQT_v1.07.bin"})
+        std::filesystem::copy_file(std::string(ZELT_SAMPLES) + "/" + name, folder / name);
+    theApp.m_nCmdLinePort = 3;
+
+    CZELT_UpdateDlg dialog;
+    dialog.m_strProgramFolder = folder.Path();
+    dialog.m_strTempFolder = folder.Path();
+    QtDialogDriver::Run(dialog, [&](QtDialogProbe& probe) {
+        ASSERT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow()->isVisible(); }));
+        Shoot(probe, "update-window-idle.png");
+
+        ASSERT_TRUE(probe.Click(IDC_BEGIN_UPDATE));
+        ASSERT_TRUE(probe.WaitUntil([&] { return dialog.m_bUpdateArmed == 1; }));
+        Shoot(probe, "update-window-armed.png");
+
+        ASSERT_TRUE(probe.WaitUntil(MessageBoxIsOpen, std::chrono::seconds(30)));
+        Shoot(probe, "update-window-success-message.png", true);
+        ASSERT_TRUE(probe.AnswerMessageBox().has_value());
+        Shoot(probe, "update-window-after-transfer.png");
+
+        ASSERT_TRUE(probe.Click(IDC_CONTACT_INFO));
+        ASSERT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow()->Layout().resourceId == IDD_ABOUTBOX; }));
+        Shoot(probe, "about-box.png");
+        probe.PressEnter();
+        ASSERT_TRUE(probe.WaitUntil(
+            [] { return QtDialogProbe::TopWindow()->Layout().resourceId == IDD_ZELT_UPDATE_DIALOG; }));
+        probe.Click(IDC_DONE);
+    });
+}
+
+}  // namespace
