@@ -51,6 +51,11 @@ std::string WrittenClosingText() {
            "\n";
 }
 
+std::string Progress(int page, int resent) {
+    return "Sending firmware page    " + std::to_string(page) +
+           "  of    3.   Number of firmware pages that had to be resent =  " + std::to_string(resent);
+}
+
 Bytes TestFirmware() {
     Bytes firmware(600);
     for (std::size_t i = 0; i < firmware.size(); ++i) firmware[i] = static_cast<std::uint8_t>(i * 7 + i / 256 + 3);

@@ -44,6 +44,8 @@ struct WindowLines {
 
 // The closing text of every failure message, written out.
 std::string WrittenClosingText();
+// The progress line for page `page` (from 1) of the test firmware's three pages.
+std::string Progress(int page, int resent);
 // Three pages, the last one not full, with bytes that differ from page to page.
 Bytes TestFirmware();
 std::string AsText(const Bytes& bytes);

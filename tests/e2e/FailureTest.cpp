@@ -1,5 +1,7 @@
 // Updates that the boot loader's answers make fail: the message word for word, the window's
 // lines, the port closed after "<W", nothing remembered and the page image gone.
+#include <algorithm>
+
 #include "resources/Resource.h"
 #include "tests/e2e/EndToEnd.h"
 #include "tests/e2e/RunTraffic.h"
@@ -114,9 +116,9 @@ TEST_F(EndToEnd, AHangUpDuringThePagesEndsAsNoResponseAfterTheReplyTimeLimit) {
     std::vector<TrafficEvent> log = FinishSimulator();
     Bytes upToPage1 = ExpectedTraffic(TestFirmware(), CountKind(log, "poll"), {0}, false);
     upToPage1.resize(upToPage1.size() - 2);  // no "<W"
-    const Bytes fromPc = BytesFromPc(log);
-    EXPECT_TRUE(SameBytes(Bytes(fromPc.begin(), fromPc.begin() + static_cast<long>(std::min(fromPc.size(), upToPage1.size()))),
-                          upToPage1));
+    Bytes fromPc = BytesFromPc(log);
+    fromPc.resize(std::min(fromPc.size(), upToPage1.size()));
+    EXPECT_TRUE(SameBytes(fromPc, upToPage1));
     ASSERT_GE(FirstOfKind(log, "page-header:1"), 0);
     EXPECT_EQ(FirstOfKind(log, "page-header:1") + 1, FirstOfKind(log, "hangup"));
     EXPECT_EQ(FirstOfKind(log, "raw:<W"), -1);

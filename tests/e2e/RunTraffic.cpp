@@ -4,11 +4,6 @@
 
 #include "tests/e2e/EndToEnd.h"
 
-std::string Progress(int page, int resent) {
-    return "Sending firmware page    " + std::to_string(page) +
-           "  of    3.   Number of firmware pages that had to be resent =  " + std::to_string(resent);
-}
-
 ::testing::AssertionResult SameBytes(const Bytes& actual, const Bytes& expected) {
     if (actual == expected) return ::testing::AssertionSuccess();
     const auto parted = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());

@@ -7,9 +7,6 @@
 
 #include "tests/e2e/SimulatorTraffic.h"
 
-// The progress line for page `page` of the test firmware's three pages.
-std::string Progress(int page, int resent);
-
 // Equal byte strings, or where they part.
 ::testing::AssertionResult SameBytes(const Bytes& actual, const Bytes& expected);
 

@@ -1,6 +1,7 @@
 // Updates that succeed: the image the module receives, what the window shows, what is remembered.
 #include <QEvent>
 #include <QObject>
+#include <algorithm>
 
 #include "platform/qt/QtDialogWindow.h"
 #include "resources/Resource.h"
