@@ -2,7 +2,7 @@
 // sharing and without overlapped operation, reads that return at once, writes that block.
 #include "platform/Clock.h"
 #include "platform/SerialPorts.h"
-#include "platform/win32/Windows.h"
+#include "platform/win32/Win32.h"
 #include "serial/SerialDevice.h"
 
 #include <mmsystem.h>

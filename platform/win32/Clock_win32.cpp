@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "platform/Clock.h"
-#include "platform/win32/Windows.h"
+#include "platform/win32/Win32.h"
 
 #include <mmsystem.h>
 

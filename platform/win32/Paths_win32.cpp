@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/Paths.h"
-#include "platform/win32/Windows.h"
+#include "platform/win32/Win32.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/SerialPorts.h"
-#include "platform/win32/Windows.h"
+#include "platform/win32/Win32.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 #include "platform/Shell.h"
-#include "platform/win32/Windows.h"
+#include "platform/win32/Win32.h"
 
 #include <shellapi.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The look of static texts: the dialog decides per control (bold, colour), this applies it.
 #include "platform/Dialog.h"
-#include "platform/win32/Windows.h"
+#include "platform/win32/Win32.h"
 
 namespace platform::win32 {
 

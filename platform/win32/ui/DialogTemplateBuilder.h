@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/DialogTemplate.h"
-#include "platform/win32/Windows.h"
+#include "platform/win32/Win32.h"
 
 namespace platform::win32 {
 

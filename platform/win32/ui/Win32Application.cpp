@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Application.h"
-#include "platform/win32/Windows.h"
+#include "platform/win32/Win32.h"
 #include "platform/win32/ui/Win32DialogBackend.h"
 
 #include <commctrl.h>

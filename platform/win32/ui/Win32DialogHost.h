@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/Dialog.h"
-#include "platform/win32/Windows.h"
+#include "platform/win32/Win32.h"
 
 namespace platform::win32 {
 
