@@ -42,8 +42,9 @@ public:
     virtual bool IsMinimized() const = 0;
     // The system colour of button faces, which dialogs have as their background.
     virtual Color ButtonFaceColor() const = 0;
-    // A bitmap resource of the program (e.g. 139), loaded afresh; empty when it cannot be loaded.
-    virtual Picture LoadBitmap(int resourceId) = 0;
+    // Bitmap resource `resourceId` of the program (e.g. 139), loaded afresh; empty when it cannot
+    // be loaded.
+    virtual Picture LoadPicture(int resourceId) = 0;
     // A control's rectangle in the window's client coordinates; all zero when there is none.
     virtual Rect DlgItemClientRect(int id) const = 0;
     virtual void HideDlgItem(int id) = 0;

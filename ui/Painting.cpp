@@ -22,7 +22,7 @@ void PaintMinimizedIcon(PaintContext& paint) {
 // The logo is loaded and its surround filled afresh on each paint; a logo that cannot be
 // loaded leaves its frame in place and paints nothing.
 void PaintLogo(PaintContext& paint) {
-    platform::Picture logo = paint.LoadBitmap(IDB_LOGO);
+    platform::Picture logo = paint.LoadPicture(IDB_LOGO);
     if (logo.Empty()) return;
     FillWhiteSurround(logo, paint.ButtonFaceColor());
     platform::Rect square = paint.DlgItemClientRect(IDC_LOGO_FRAME);

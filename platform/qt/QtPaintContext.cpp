@@ -14,7 +14,7 @@ Color QtPaintContext::ButtonFaceColor() const {
             static_cast<std::uint8_t>(background.blue())};
 }
 
-Picture QtPaintContext::LoadBitmap(int resourceId) { return LoadBitmapResource(resourceId); }
+Picture QtPaintContext::LoadPicture(int resourceId) { return LoadBitmapResource(resourceId); }
 
 // The controls are children of the window, so their geometry is in client coordinates.
 Rect QtPaintContext::DlgItemClientRect(int id) const {

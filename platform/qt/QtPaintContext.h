@@ -14,7 +14,7 @@ public:
 
     bool IsMinimized() const override;
     Color ButtonFaceColor() const override;
-    Picture LoadBitmap(int resourceId) override;
+    Picture LoadPicture(int resourceId) override;
     Rect DlgItemClientRect(int id) const override;
     void HideDlgItem(int id) override;
     void DrawStretched(const Picture& picture, const Rect& target) override;

@@ -57,6 +57,7 @@ TEST(LogoQt, TheWindowShowsTheLogoInASquareAsWideAsTheFrame) {
             QRect frame = QtDialogProbe::Widget(IDC_LOGO_FRAME)->geometry();
             QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB888);
             EXPECT_FALSE(QtDialogProbe::Widget(IDC_LOGO_FRAME)->isVisibleTo(window));
+            EXPECT_TRUE(window->windowIcon().availableSizes().contains(QSize(32, 32)));  // shown when minimised
             ASSERT_GT(frame.width(), frame.height());  // so the square reaches below the frame
 
             Picture logo = platform::qt::LoadBitmapResource(IDB_LOGO);

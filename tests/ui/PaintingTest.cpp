@@ -30,7 +30,7 @@ class FakePaintContext : public platform::PaintContext {
 public:
     bool IsMinimized() const override { return minimized; }
     Color ButtonFaceColor() const override { return kButtonFace; }
-    Picture LoadBitmap(int resourceId) override {
+    Picture LoadPicture(int resourceId) override {
         loaded.push_back(resourceId);
         return logoMissing ? Picture() : SmallLogo();
     }
