@@ -12,10 +12,10 @@ inline constexpr const char* kLegalNoticeLine1 = "Copyright (C) 2014-2020 Quendr
 inline constexpr const char* kLegalNoticeLine2 = "All rights reserved.";
 
 // The maker's contact details, shown in the About box and after every failed transfer.
-inline constexpr const char* kContactOfficeHours = "8:00 AM - 5:00 PM Central Time, Monday - Friday";
-inline constexpr const char* kContactPhone = "+1 262-555-0143";
-inline constexpr const char* kContactFax = "+1 262-555-0144";
-inline constexpr const char* kContactWeb = "www.quendrelsystems.com";
-inline constexpr const char* kContactSalesEmail = "sales@quendrelsystems.com";
-inline constexpr const char* kContactSupportEmail = "support@quendrelsystems.com";
+inline constexpr const char* kContactOfficeHours = "8:00 AM - 5:00 PM CT, Mon - Fri";
+inline constexpr const char* kContactPhone = "262-555-0143";
+inline constexpr const char* kContactFax = "262-555-0144";
+inline constexpr const char* kContactWeb = "www.quendrel.com";
+inline constexpr const char* kContactSalesEmail = "sales@quendrel.com";
+inline constexpr const char* kContactSupportEmail = "support@quendrel.com";
 inline constexpr const char* kContactAddress = "Quendrel Systems\n1450 Ashgrove Road\nBrookfield, WI 53045";

@@ -44,10 +44,10 @@ std::string WrittenClosingText() {
            "may be corrupt.\n\n"
            "You should retry the firmware update procedure.\n\n"
            "If you continue to have problems, contact Quendrel Systems for support.\n"
-           "     Office hours 8:00 AM - 5:00 PM Central Time, Monday - Friday\n"
-           "     +1 262-555-0143\n"
-           "     support@quendrelsystems.com\n"
-           "     www.quendrelsystems.com\n"
+           "     Office hours 8:00 AM - 5:00 PM CT, Mon - Fri\n"
+           "     262-555-0143\n"
+           "     support@quendrel.com\n"
+           "     www.quendrel.com\n"
            "\n";
 }
 

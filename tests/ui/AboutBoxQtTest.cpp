@@ -91,7 +91,7 @@ TEST_F(AboutBoxQt, AClickOnALinkOpensItsTargetAndTheFocusReturnsToOk) {
         });
         auto opened = desktop.WaitForOpened(1);
         EXPECT_EQ(opened, (std::vector<std::vector<std::string>>{
-                              {"mailto:support@quendrelsystems.com?Subject=Firmware Update Program"}}));
+                              {"mailto:support@quendrel.com?Subject=Firmware Update Program"}}));
         EXPECT_EQ(probe.TopLayoutId(), IDD_ABOUTBOX);  // the box stays open
     });
 }

@@ -80,9 +80,9 @@ TEST_F(AboutBox, IsPlacedByTheQuarterRule) {
 
 TEST_F(AboutBox, APressOfTheLeftButtonOpensTheLinksTarget) {
     const std::vector<std::pair<int, std::string>> cases = {
-        {IDC_SALES_EMAIL_LINK, "mailto:sales@quendrelsystems.com?Subject=Firmware Update Program"},
-        {IDC_SUPPORT_EMAIL_LINK, "mailto:support@quendrelsystems.com?Subject=Firmware Update Program"},
-        {IDC_WEB_LINK, "http://www.quendrelsystems.com"},
+        {IDC_SALES_EMAIL_LINK, "mailto:sales@quendrel.com?Subject=Firmware Update Program"},
+        {IDC_SUPPORT_EMAIL_LINK, "mailto:support@quendrel.com?Subject=Firmware Update Program"},
+        {IDC_WEB_LINK, "http://www.quendrel.com"},
     };
     std::vector<std::vector<std::string>> expected;
     for (const auto& [id, target] : cases) {
@@ -110,7 +110,7 @@ TEST_F(AboutBox, AppliesToTheRangeThatTheNotificationNames) {
     Notify(IDC_SALES_EMAIL_LINK, NotifyCode::LinkLeftButtonDown, -4, 1000);  // clipped to the text
     auto opened = desktop.WaitForOpened(1);
     EXPECT_EQ(opened, (std::vector<std::vector<std::string>>{
-                          {"mailto:sales@quendrelsystems.com?Subject=Firmware Update Program"}}));
+                          {"mailto:sales@quendrel.com?Subject=Firmware Update Program"}}));
 }
 
 TEST_F(AboutBox, ALinkThatTakesTheFocusGivesItBackToOk) {
@@ -129,15 +129,15 @@ struct TargetCase {
 
 TEST(AboutLinkTarget, FollowsWhatTheTextContainsInItsOrder) {
     const std::vector<TargetCase> cases = {
-        {"sales@quendrelsystems.com", "mailto:sales@quendrelsystems.com?Subject=Firmware Update Program"},
-        {"support@quendrelsystems.com", "mailto:support@quendrelsystems.com?Subject=Firmware Update Program"},
-        {"www.quendrelsystems.com", "http://www.quendrelsystems.com"},
-        {"Mail sales@quendrelsystems.com now", "mailto:sales@quendrelsystems.com?Subject=Firmware Update Program"},
-        {"www.quendrelsystems.com support@quendrelsystems.com",
-         "mailto:support@quendrelsystems.com?Subject=Firmware Update Program"},
-        {"support@quendrelsystems.com sales@quendrelsystems.com",
-         "mailto:sales@quendrelsystems.com?Subject=Firmware Update Program"},
-        {"quendrelsystems.com", ""},
+        {"sales@quendrel.com", "mailto:sales@quendrel.com?Subject=Firmware Update Program"},
+        {"support@quendrel.com", "mailto:support@quendrel.com?Subject=Firmware Update Program"},
+        {"www.quendrel.com", "http://www.quendrel.com"},
+        {"Mail sales@quendrel.com now", "mailto:sales@quendrel.com?Subject=Firmware Update Program"},
+        {"www.quendrel.com support@quendrel.com",
+         "mailto:support@quendrel.com?Subject=Firmware Update Program"},
+        {"support@quendrel.com sales@quendrel.com",
+         "mailto:sales@quendrel.com?Subject=Firmware Update Program"},
+        {"quendrel.com", ""},
         {"SALES@QUENDRELSYSTEMS.COM", ""},
         {"", ""},
     };

@@ -39,7 +39,7 @@ SC_CLOSE=61536
 SIM_PID=
 
 # The closing text of every failure message, with the maker's contact lines.
-CLOSING=$'\n\nFirmware update terminated.\n\nIf some of the firmware file was transferred, the firmware in the '"$PRODUCT"$' may be corrupt.\n\nYou should retry the firmware update procedure.\n\nIf you continue to have problems, contact Quendrel Systems for support.\n     Office hours 8:00 AM - 5:00 PM Central Time, Monday - Friday\n     +1 262-555-0143\n     support@quendrelsystems.com\n     www.quendrelsystems.com\n\n'
+CLOSING=$'\n\nFirmware update terminated.\n\nIf some of the firmware file was transferred, the firmware in the '"$PRODUCT"$' may be corrupt.\n\nYou should retry the firmware update procedure.\n\nIf you continue to have problems, contact Quendrel Systems for support.\n     Office hours 8:00 AM - 5:00 PM CT, Mon - Fri\n     262-555-0143\n     support@quendrel.com\n     www.quendrel.com\n\n'
 
 # Runs the driver from the program's folder; its steps follow.
 drive() { (cd "$APP_DIR" && WINEDEBUG=${DRIVE_WINEDEBUG:-$WINEDEBUG} timeout 180 wine64 "$DRIVER" "$@"); }
