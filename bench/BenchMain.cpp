@@ -66,10 +66,11 @@ Row RunOne(const std::string& simulator, const std::string& label, int sizeKb, W
 void PrintRow(const Row& r) {
     const double floor = r.traffic.pages * PageFloorMs();
     const double overhead = r.traffic.pages > 0 ? (r.traffic.transferMs - floor) / r.traffic.pages : 0;
-    std::printf("%-22s %6d %6d %9.0f %9.0f %9.0f %6.3f %8.2f %8.0f %6.1f%% %8ld  %s\n", r.label.c_str(), r.sizeKb,
-                r.traffic.pages, r.child.wallMs, r.traffic.transferMs, floor,
+    const double gap = std::min({r.traffic.minHeaderToData, r.traffic.minDataToSum, r.traffic.minReplyToHeader});
+    std::printf("%-22s %6d %6d %9.0f %9.0f %9.0f %6.3f %8.2f %8.0f %6.1f%% %8ld %8.2f  %s\n", r.label.c_str(),
+                r.sizeKb, r.traffic.pages, r.child.wallMs, r.traffic.transferMs, floor,
                 floor > 0 ? r.traffic.transferMs / floor : 0, overhead, r.child.cpuMs,
-                100.0 * r.child.cpuMs / r.child.wallMs, r.child.peakKb, r.child.succeeded ? "ok" : "FAILED");
+                100.0 * r.child.cpuMs / r.child.wallMs, r.child.peakKb, gap, r.child.succeeded ? "ok" : "FAILED");
 }
 
 bool Judge(const char* what, bool met) {
@@ -84,8 +85,8 @@ int main(int argc, char** argv) {
     std::vector<int> sizes = quick ? std::vector<int>{4, 32} : std::vector<int>{4, 32, 128};
     std::string simulator = SimulatorProgram(argv[0]);
     std::printf("Whole updates at 38400 baud pace (simulator --line-speed); page floor %.2f ms\n\n", PageFloorMs());
-    std::printf("%-22s %6s %6s %9s %9s %9s %6s %8s %8s %7s %8s\n", "run", "KiB", "pages", "wall ms", "xfer ms",
-                "floor ms", "ratio", "ovh/page", "cpu ms", "cpu", "peak KB");
+    std::printf("%-22s %6s %6s %9s %9s %9s %6s %8s %8s %7s %8s %8s\n", "run", "KiB", "pages", "wall ms", "xfer ms",
+                "floor ms", "ratio", "ovh/page", "cpu ms", "cpu", "peak KB", "min gap");
     std::vector<Row> product, spinning;
     for (int size : sizes) {
         spinning.push_back(RunOne(simulator, "spinning wait", size, WaitKind::Spinning, HostKind::Terminal));
