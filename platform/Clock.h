@@ -11,6 +11,10 @@ public:
     virtual std::uint32_t TickCount() = 0;
     // Returns after at least ms milliseconds, without keeping a core busy.
     virtual void Wait(std::uint32_t ms) = 0;
+    // Nanoseconds on the same monotonic clock, for deadlines finer than the tick.
+    virtual std::uint64_t MonotonicNs() { return std::uint64_t(TickCount()) * 1000000u; }
+    // Returns once MonotonicNs() has reached the deadline; at once when it has passed.
+    virtual void WaitUntilNs(std::uint64_t deadline);
 };
 
 // The monotonic clock of the operating system.

@@ -92,9 +92,12 @@ bool FirmwareTransfer::OpenPageImage() {
     return true;
 }
 
+// The wait before a page's header runs from the moment the last reply was in, so the
+// window's refresh and the page's read take place inside it rather than after it.
 bool FirmwareTransfer::SendPages() {
     int index = 0;
     int rejections = 0;
+    std::uint64_t headerDue = GapFromNow();
     while (index < m_pageCount) {
         if (rejections == 0) {
             m_progress = ProgressLine(index + 1, m_pageCount, m_resent);
@@ -102,8 +105,9 @@ bool FirmwareTransfer::SendPages() {
             Refresh(index);
             if (!ReadPage(index)) return Fail(TransferFailure::PageUnreadable);
         }
-        SendPage(index);
+        SendPage(index, headerDue);
         if (!WaitForByte(platform::GetTickCount(), kPageReplyLimitMs)) return Fail(TransferFailure::NoPageResponse);
+        headerDue = GapFromNow();
         std::uint8_t reply = 0;
         if (m_dialog.m_serial.Read(&reply, 1) != 1) reply = 0;
         if (reply == kAccepted) {
@@ -121,17 +125,21 @@ bool FirmwareTransfer::SendPages() {
     return true;
 }
 
+std::uint64_t FirmwareTransfer::GapFromNow() {
+    return platform::CurrentClock().MonotonicNs() + std::uint64_t(kRecordGapMs) * 1000000u;
+}
+
 // A page that cannot be read back whole would go out as wrong firmware: that ends the transfer.
 bool FirmwareTransfer::ReadPage(int index) {
     std::int64_t offset = std::int64_t(index) * m_dialog.m_nPageSize;
     return m_image.Seek(offset) && m_image.Read(m_page.data(), m_page.size()) == std::int64_t(m_page.size());
 }
 
-void FirmwareTransfer::SendPage(int index) {
+void FirmwareTransfer::SendPage(int index, std::uint64_t headerDue) {
     auto offset = PageOffsetBytes(static_cast<std::uint32_t>(index) * static_cast<std::uint32_t>(m_dialog.m_nPageSize));
     std::uint8_t checksum = PageChecksum(m_page.data(), m_page.size());
     CRS232& port = m_dialog.m_serial;
-    m_dialog.BusyWait(kRecordGapMs);
+    platform::CurrentClock().WaitUntilNs(headerDue);
     port.WriteFramed(offset.data(), 4);
     m_dialog.BusyWait(kRecordGapMs);
     port.WriteFramed(m_page.data(), static_cast<int>(m_page.size()));

@@ -22,7 +22,9 @@ private:
     bool OpenPageImage();
     bool SendPages();
     bool ReadPage(int index);
-    void SendPage(int index);
+    // Waits until headerDue, then sends the header, the data and the sum, 20 ms apart.
+    void SendPage(int index, std::uint64_t headerDue);
+    std::uint64_t GapFromNow();
     void Refresh(int index);
     void Finish();
     bool Fail(TransferFailure failure, int rejections = 0);

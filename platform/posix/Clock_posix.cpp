@@ -23,11 +23,16 @@ public:
 
     void Wait(std::uint32_t ms) override {
         if (ms == 0) return;
+        WaitUntilNs(MonotonicNanoseconds() + std::uint64_t(ms) * 1000000u);
+    }
+
+    std::uint64_t MonotonicNs() override { return MonotonicNanoseconds(); }
+
+    void WaitUntilNs(std::uint64_t deadline) override {
         // The kernel may let a sleep run 50 us long by default; the protocol's waits are
         // short and many, so ask for the least slack once.
         static const bool tightened = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
         (void)tightened;
-        std::uint64_t deadline = MonotonicNanoseconds() + std::uint64_t(ms) * 1000000u;
         timespec until{static_cast<time_t>(deadline / 1000000000u), static_cast<long>(deadline % 1000000000u)};
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
         }

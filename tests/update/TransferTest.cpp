@@ -126,6 +126,24 @@ TEST_F(Transfer, RepaintsEveryFourthPageAndHandlesOneMessagePerSend) {
     EXPECT_EQ(host.paintAndMessageCount, 11);  // nine pages and two resends
 }
 
+// The wait before a header runs from the reply on; a slow repaint does not stretch the page.
+TEST_F(Transfer, TheWindowRefreshTakesPlaceInsideTheWaitBeforeTheNextHeader) {
+    SetFirmware(Pattern(2 * 256));
+    host.onHandleOneMessage = [this] { clock.Advance(5); };
+    RunUpdate();
+    std::vector<std::uint32_t> oneByteFrames, headers;
+    for (const FakeSerialEvent& event : line.events) {
+        if (event.kind != FakeSerialEvent::Write || event.bytes.size() < 21) continue;
+        if (event.bytes[19] == 1) oneByteFrames.push_back(event.tick);  // polls, then the two sums
+        if (event.bytes[19] == 4 && event.bytes[20] == 0) headers.push_back(event.tick);
+    }
+    ASSERT_EQ(headers.size(), 2u);
+    ASSERT_GE(oneByteFrames.size(), 2u);
+    std::uint32_t sumOfPage0 = oneByteFrames[oneByteFrames.size() - 2];
+    // Sum of page 0, 20 ms wait, the reply is in, 20 ms from then the header of page 1.
+    EXPECT_EQ(headers[1] - sumOfPage0, 40u);
+}
+
 TEST_F(Transfer, AcceptsElevenBytesWhoseFirstIsZero) {
     bootLoader.versionReply = std::string(1, '\0') + "0123456789\r";
     RunUpdate();
