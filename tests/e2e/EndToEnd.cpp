@@ -1,4 +1,5 @@
 #include "tests/e2e/EndToEnd.h"
+#include "tests/support/WrittenTexts.h"
 
 #include <sys/stat.h>
 
@@ -38,18 +39,7 @@ std::string LineText(int id) {
 
 }  // namespace
 
-std::string WrittenClosingText() {
-    return "\n\nFirmware update terminated.\n\n"
-           "If some of the firmware file was transferred, the firmware in the Veltaro TQ9.1 Radio in ZQT Indicator "
-           "may be corrupt.\n\n"
-           "You should retry the firmware update procedure.\n\n"
-           "If you continue to have problems, contact Quendrel Systems for support.\n"
-           "     Office hours 8:00 AM - 5:00 PM CT, Mon - Fri\n"
-           "     262-555-0143\n"
-           "     support@quendrel.com\n"
-           "     www.quendrel.com\n"
-           "\n";
-}
+std::string WrittenClosingText() { return kWrittenClosingText; }
 
 std::string Progress(int page, int resent) {
     return "Sending firmware page    " + std::to_string(page) +

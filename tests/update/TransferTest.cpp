@@ -1,23 +1,14 @@
 // The boot loader handshake and the page transfer: records, replies, outcomes and time limits.
 #include <functional>
 
+#include "tests/support/WrittenTexts.h"
 #include "tests/update/UpdateFixture.h"
 
 namespace {
 
 const std::string kProduct = "Veltaro TQ9.1 Radio in ZQT Indicator";
 
-const std::string kClosing =
-    "\n\nFirmware update terminated.\n\n"
-    "If some of the firmware file was transferred, the firmware in the Veltaro TQ9.1 Radio in ZQT Indicator may be "
-    "corrupt.\n\n"
-    "You should retry the firmware update procedure.\n\n"
-    "If you continue to have problems, contact Quendrel Systems for support.\n"
-    "     Office hours 8:00 AM - 5:00 PM CT, Mon - Fri\n"
-    "     262-555-0143\n"
-    "     support@quendrel.com\n"
-    "     www.quendrel.com\n"
-    "\n";
+const std::string& kClosing = kWrittenClosingText;
 
 class Transfer : public UpdateFixture {
 protected:
