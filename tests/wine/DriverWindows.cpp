@@ -98,9 +98,11 @@ std::string ClassOf(HWND window) {
     return name;
 }
 
-std::string ControlText(HWND dialog, int id) {
-    HWND control = GetDlgItem(dialog, id);
-    return control != nullptr ? WindowTitle(control) : std::string();
+std::string ControlText(HWND control) {
+    auto length = static_cast<std::size_t>(SendMessageA(control, WM_GETTEXTLENGTH, 0, 0));
+    std::string text(length + 1, '\0');
+    text.resize(static_cast<std::size_t>(SendMessageA(control, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()))));
+    return text;
 }
 
 bool IsDialogWindow(HWND window) { return ClassOf(window) == "#32770"; }

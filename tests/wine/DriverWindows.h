@@ -14,7 +14,9 @@ namespace driver {
 std::vector<HWND> WindowsOfProcess(DWORD processId);
 std::string WindowTitle(HWND window);
 std::string ClassOf(HWND window);
-std::string ControlText(HWND dialog, int id);
+// The text that the control itself answers; rich edit controls keep theirs out of the title
+// that other programs read.
+std::string ControlText(HWND control);
 bool IsDialogWindow(HWND window);
 // The first control in tab order that is visible and enabled; nullptr when there is none.
 HWND FirstTabStop(HWND dialog);

@@ -4,7 +4,8 @@
 //
 //   start COMMANDLINE          start the program (the current folder stays)
 //   window TITLE MS            wait for a window of the program with this title; it becomes
-//                              the window that the steps below look at
+//                              the window that the steps below look at (its place on the
+//                              screen is printed)
 //   text ID TEXT               the control's text is TEXT
 //   wait-text ID TEXT MS       wait until it is
 //   print ID                   print the control's text
@@ -24,11 +25,29 @@
 //   running MS                 the program is still running after MS
 //   sleep MS
 //   windows                    print the program's visible windows (class, title, enabled)
+//   square-pixel ID N X Y COLOR TOL
+//                              pixel (X, Y) of an N x N picture drawn into the square as wide
+//                              as control ID (hidden or not) shows COLOR (RRGGBB or btnface)
+//                              within TOL per channel
+//   control-pixel ID X Y COLOR TOL
+//                              pixel (X, Y) of the control shows COLOR; X and Y below zero
+//                              count from its right and bottom edges
+//   bold ID COLOR 0|1          the control's text is drawn in COLOR, in the bold font of the
+//                              coloured lines (1) or in the window's font (0)
+//   fits ID                    the control's text fits into the control in the window's font
+//   mouse ID move|down|up|rdown
+//                              the mouse moves, the left button goes down or up, or the right
+//                              button goes down, over the start of the control's text
+//   focus ID                   the keyboard focus is on the control
+//   wait-file PATH MS          wait until the file exists
+//
+// The checks of what the window shows wait up to 5 s for it to be painted so.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "DriverScreen.h"
 #include "DriverWindows.h"
 
 namespace {
@@ -115,6 +134,15 @@ private:
     void Exit();
     void Running();
     void PrintWindows();
+    void SquarePixel();
+    void ControlPixel();
+    void ExpectPixel(POINT at, COLORREF expected, int tolerance, const std::string& what);
+    void Bold();
+    void Fits();
+    void Mouse();
+    void Focus();
+    void WaitFile();
+    COLORREF NextColor();
     MessageBoxView FindMessageBox();
     MessageBoxView WaitForMessageBox(DWORD ms);
 
@@ -132,11 +160,12 @@ void Driver::Run(const std::vector<std::string>& words) {
 
 void Driver::Step(const std::string& step) {
     std::printf("- %s (%.1f s)\n", step.c_str(), static_cast<double>(GetTickCount() - m_started) / 1000.0);
+    std::fflush(stdout);
     if (step == "start") Start();
     else if (step == "window") Window();
     else if (step == "text") Text(false);
     else if (step == "wait-text") Text(true);
-    else if (step == "print") std::printf("  %s\n", Escape(driver::WindowTitle(Control(NextInt()))).c_str());
+    else if (step == "print") std::printf("  %s\n", Escape(driver::ControlText(Control(NextInt()))).c_str());
     else if (step == "enabled" || step == "visible" || step == "checked") Flag(step);
     else if (step == "click") Click();
     else if (step == "key") Key();
@@ -148,6 +177,13 @@ void Driver::Step(const std::string& step) {
     else if (step == "running") Running();
     else if (step == "sleep") Sleep(NextMs());
     else if (step == "windows") PrintWindows();
+    else if (step == "square-pixel") SquarePixel();
+    else if (step == "control-pixel") ControlPixel();
+    else if (step == "bold") Bold();
+    else if (step == "fits") Fits();
+    else if (step == "mouse") Mouse();
+    else if (step == "focus") Focus();
+    else if (step == "wait-file") WaitFile();
     else throw Failure("unknown step " + step);
     std::fflush(stdout);
 }
@@ -173,6 +209,8 @@ void Driver::Window() {
         return m_window != nullptr && driver::WindowTitle(m_window) == title && IsWindowVisible(m_window);
     });
     if (!found) throw Failure("no window \"" + title + "\"");
+    RECT rect = driver::ScreenRect(m_window);
+    std::printf("  at %ld,%ld size %ldx%ld\n", rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
 }
 
 void Driver::Text(bool wait) {
@@ -180,8 +218,8 @@ void Driver::Text(bool wait) {
     std::string expected = Unescape(Next());
     DWORD ms = wait ? NextMs() : 0;
     HWND control = Control(id);
-    if (!WaitFor(ms, [&] { return driver::WindowTitle(control) == expected; })) {
-        throw Failure("control " + std::to_string(id) + " reads \"" + Escape(driver::WindowTitle(control)) +
+    if (!WaitFor(ms, [&] { return driver::ControlText(control) == expected; })) {
+        throw Failure("control " + std::to_string(id) + " reads \"" + Escape(driver::ControlText(control)) +
                       "\", not \"" + Escape(expected) + "\"");
     }
 }
@@ -283,6 +321,106 @@ void Driver::PrintWindows() {
     for (HWND window : driver::WindowsOfProcess(m_process.dwProcessId)) {
         std::printf("  %s \"%s\"%s\n", driver::ClassOf(window).c_str(), driver::WindowTitle(window).c_str(),
                     IsWindowEnabled(window) ? "" : " (disabled)");
+    }
+}
+
+COLORREF Driver::NextColor() {
+    std::string name = Next();
+    COLORREF color = 0;
+    if (!driver::ParseColor(name, color)) throw Failure("no colour " + name);
+    return color;
+}
+
+void Driver::ExpectPixel(POINT at, COLORREF expected, int tolerance, const std::string& what) {
+    COLORREF shown = 0;
+    if (!WaitFor(kSettleMs, [&] { return driver::ColorsNear(shown = driver::ScreenPixel(at), expected, tolerance); })) {
+        throw Failure(what + " shows " + driver::ColorName(shown) + ", not " + driver::ColorName(expected));
+    }
+}
+
+// The centre of the picture's pixel, scaled as stretching scales it.
+void Driver::SquarePixel() {
+    HWND control = Control(NextInt());
+    int size = NextInt(), x = NextInt(), y = NextInt();
+    COLORREF expected = NextColor();
+    RECT square = driver::ScreenRect(control);
+    int side = square.right - square.left;
+    POINT at{square.left + (2 * x + 1) * side / (2 * size), square.top + (2 * y + 1) * side / (2 * size)};
+    ExpectPixel(at, expected, NextInt(), "picture pixel " + std::to_string(x) + "," + std::to_string(y));
+}
+
+void Driver::ControlPixel() {
+    HWND control = Control(NextInt());
+    int x = NextInt(), y = NextInt();
+    COLORREF expected = NextColor();
+    RECT rect = driver::ScreenRect(control);
+    POINT at{x < 0 ? rect.right + x : rect.left + x, y < 0 ? rect.bottom + y : rect.top + y};
+    ExpectPixel(at, expected, NextInt(), "control pixel " + std::to_string(x) + "," + std::to_string(y));
+}
+
+// The ink of the text spans about as wide as the text in the bold font, or in the window's.
+void Driver::Bold() {
+    HWND control = Control(NextInt());
+    COLORREF color = NextColor();
+    bool bold = NextInt() != 0;
+    int spanned = 0, boldWidth = 0, normalWidth = 0;
+    auto matches = [&] {
+        std::string text = driver::ControlText(control);
+        driver::InkSpan ink = driver::InkOfColor(driver::ScreenRect(control), color, 48);
+        spanned = ink.end - ink.first;
+        boldWidth = driver::TextExtent(text, "Microsoft Sans Serif", 9, FW_BOLD).cx;
+        normalWidth = driver::TextExtent(text, "MS Shell Dlg", 8, FW_NORMAL).cx;
+        if (text.empty() || ink.pixels < 20) return false;
+        return (std::abs(spanned - boldWidth) < std::abs(spanned - normalWidth)) == bold;
+    };
+    if (!WaitFor(kSettleMs, matches)) {
+        throw Failure("ink of " + driver::ColorName(color) + " spans " + std::to_string(spanned) + " pixels; bold " +
+                      std::to_string(boldWidth) + ", normal " + std::to_string(normalWidth));
+    }
+}
+
+void Driver::Fits() {
+    HWND control = Control(NextInt());
+    std::string text = driver::ControlText(control);
+    SIZE needed = driver::TextExtent(text, "MS Shell Dlg", 8, FW_NORMAL);
+    RECT client{};
+    GetClientRect(control, &client);
+    std::printf("  \"%s\" needs %ld x %ld of %ld x %ld\n", Escape(text).c_str(), needed.cx, needed.cy, client.right,
+                client.bottom);
+    if (needed.cx > client.right || needed.cy > client.bottom) throw Failure("the text does not fit");
+}
+
+// Mouse messages go straight to the control, at a point on its first characters.
+void Driver::Mouse() {
+    HWND control = Control(NextInt());
+    std::string what = Next();
+    RECT client{};
+    GetClientRect(control, &client);
+    LPARAM at = MAKELPARAM(4, client.bottom / 2);
+    if (what == "move") PostMessageA(control, WM_MOUSEMOVE, 0, at);
+    else if (what == "down") PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    else if (what == "up") PostMessageA(control, WM_LBUTTONUP, 0, at);
+    else if (what == "rdown") PostMessageA(control, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    else throw Failure("unknown mouse event " + what);
+}
+
+void Driver::Focus() {
+    int id = NextInt();
+    HWND expected = Control(id);
+    HWND focus = nullptr;
+    bool found = WaitFor(kSettleMs, [&] {
+        GUITHREADINFO gui{};
+        gui.cbSize = sizeof gui;
+        focus = GetGUIThreadInfo(m_process.dwThreadId, &gui) ? gui.hwndFocus : nullptr;
+        return focus == expected;
+    });
+    if (!found) throw Failure("the focus is on control " + std::to_string(focus != nullptr ? GetDlgCtrlID(focus) : 0));
+}
+
+void Driver::WaitFile() {
+    std::string path = Next();
+    if (!WaitFor(NextMs(), [&] { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; })) {
+        throw Failure("no file " + path);
     }
 }
 

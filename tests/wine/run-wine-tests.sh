@@ -22,7 +22,8 @@ fi
 APP_DIR=$WIN_BUILD/app
 DRIVER=$WIN_BUILD/tests/wine/zelt_wine_driver.exe
 COMPANION=$WIN_BUILD/tests/wine/zelt_fake_companion.exe
-for file in "$APP_DIR/ZELT_Update.exe" "$DRIVER" "$COMPANION" "$SIMULATOR"; do
+CATCHER=$WIN_BUILD/tests/wine/zelt_link_catcher.exe
+for file in "$APP_DIR/ZELT_Update.exe" "$DRIVER" "$COMPANION" "$CATCHER" "$SIMULATOR"; do
   [ -e "$file" ] || { echo "missing $file"; exit 2; }
 done
 
@@ -78,7 +79,7 @@ test_full_update() {
     text 2001 COM7 checked 2001 1 enabled 1006 1 \
     click 1006 wait-text 1006 "Cancel Update" 10000 enabled 2 0 enabled 1012 0 enabled 1016 0 \
     box "Firmware Update Complete" "The $PRODUCT firmware has been successfully updated.     " information 90000 \
-    text 1011 "$PRODUCT firmware successfully updated" \
+    text 1011 "$PRODUCT firmware successfully updated" bold 1011 000000 0 \
     text 1007 "Boot loader version  =  KX-ZQT-1.05" \
     wait-text 1006 "Begin Update" 5000 enabled 2 1 enabled 1012 1 \
     click 2 exit 10000 || return 1
@@ -139,15 +140,15 @@ test_about_and_close() {
     window "$TITLE" 5000 key enter running 500 syscommand $SC_CLOSE exit 10000
 }
 
-# While armed, Done is disabled and neither Esc nor the Close command ends the window; after
-# the cancel Esc does. (Wine gives no other program the system menu, so its greying is not
+# While armed, Done is disabled, the waiting line is bold dark red, and neither Esc nor the
+# Close command ends the window; after the cancel Esc does. (Wine gives no other program the system menu, so its greying is not
 # read here.)
 test_armed_cannot_end() {
   wine_serial_ports "Serial7=COM7"
   simulator_start --ready-on-key
   link_com7_to_simulator
   drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 click 1006 wait-text 1006 "Cancel Update" 10000 \
-    enabled 2 0 key esc syscommand $SC_CLOSE running 1500 \
+    enabled 2 0 bold 1011 C00000 1 key esc syscommand $SC_CLOSE running 1500 \
     click 1006 wait-text 1006 "Begin Update" 10000 enabled 2 1 key esc exit 10000 || return 1
   simulator_stop
 }
@@ -182,11 +183,51 @@ test_companion_hand_off() {
   [ "$(grep notice "$WORK/companion.out" | head -1 | tr -d '\r')" = "notice 1001 7" ] || return 1
 }
 
+# The logo's white surround takes the window's colour while the white inside its border stays
+# white, in a square as wide as the frame that marked its place; the usage and logo lines are
+# bold dark red, the status lines keep the window's look.
+test_window_look() {
+  wine_serial_ports "Serial7=COM7"
+  drive start "ZELT_Update.exe" window "$TITLE" 20000 visible 1046 0 \
+    square-pixel 1046 50 0 0 btnface 6 square-pixel 1046 50 0 25 btnface 6 \
+    square-pixel 1046 50 49 49 btnface 6 square-pixel 1046 50 10 8 FFFFFF 6 \
+    square-pixel 1046 50 3 20 182858 40 square-pixel 1046 50 25 46 182858 40 \
+    bold 1017 C00000 1 bold 1032 C00000 1 bold 1008 000000 0 \
+    click 2 exit 10000
+}
+
+# The About box shows the contact details whole, the links over the window's colour. Only a press of the left button on a link
+# opens it, with the desktop's program for it; the focus goes back to OK, the box stays open.
+test_about_links() {
+  local links=$WORK/links.txt
+  rm -f "$links"
+  wine_link_handler mailto "$CATCHER" "$links"
+  wine_link_handler http "$CATCHER" "$links"
+  wine_serial_ports "Serial7=COM7"
+  drive start "ZELT_Update.exe" window "$TITLE" 20000 click 1016 window "$ABOUT" 5000 \
+    text 1045 262-555-0143 text 1044 262-555-0144 text 1042 "8:00 AM - 5:00 PM CT, Mon - Fri" \
+    text 1081 www.quendrel.com text 1082 sales@quendrel.com text 1083 support@quendrel.com \
+    fits 1045 fits 1044 fits 1042 fits 1043 fits 1081 fits 1082 fits 1083 \
+    control-pixel 1081 -2 2 btnface 6 control-pixel 1083 -2 2 btnface 6 \
+    mouse 1082 move mouse 1082 rdown mouse 1082 up mouse 1083 move sleep 1000 \
+    mouse 1082 down mouse 1082 up focus 1 mouse 1083 down mouse 1083 up focus 1 \
+    mouse 1081 down mouse 1081 up focus 1 running 500 window "$ABOUT" 1000 \
+    click 1 window "$TITLE" 5000 click 2 exit 10000 || return 1
+  for _ in $(seq 100); do [ "$(wc -l <"$links" 2>/dev/null)" = 3 ] && break; sleep 0.1; done
+  sleep 1
+  local expected=$'http://www.quendrel.com\nmailto:sales@quendrel.com?Subject=Firmware Update Program\nmailto:support@quendrel.com?Subject=Firmware Update Program'
+  local opened
+  opened=$(tr -d '\r' <"$links" 2>/dev/null | LC_ALL=C sort)
+  echo "links opened:"; echo "$opened"
+  [ "$opened" = "$expected" ] || { echo "expected:"; echo "$expected"; return 1; }
+}
+
 # The clock's waits are never shorter than asked (their overshoot is printed for the record).
 test_clock_never_short() { wine64 "$WIN_BUILD/tests/wine/zelt_clock_probe.exe" 20; }
 
 TESTS="test_full_update test_wrong_version_reply test_port_missing test_port_list test_no_port_list
-test_about_and_close test_armed_cannot_end test_companion_hand_off test_clock_never_short"
+test_about_and_close test_armed_cannot_end test_companion_hand_off test_window_look test_about_links
+test_clock_never_short"
 if [ -n "${ZELT_WINE_TESTS:-}" ]; then TESTS=$ZELT_WINE_TESTS; fi
 
 echo "Wine prefix $WINEPREFIX"

@@ -1,18 +1,21 @@
 #!/bin/bash
-# Takes a picture of the Win32 window under wine64 in the middle of an update against the
-# simulator (paced as a 38400 baud line), cut to the window:
+# Takes pictures of the Win32 windows under wine64, each cut to its window: the update window
+# idle, the About box, and the update window in the middle of an update against the simulator
+# (paced as a 38400 baud line):
 #
-#   screenshot.sh [OUTPUT [WIN64_BUILD [SIMULATOR]]]
+#   screenshot.sh [FOLDER [WIN64_BUILD [SIMULATOR]]]
 #
-# Defaults: docs/windows-window.png, build/win64, build/linux/tools/simulator/zelt-simulator.
+# writes FOLDER/windows-update-window-idle.png, windows-about-box.png and
+# windows-update-window-transfer.png. Defaults: docs/screenshots (then the last is copied to
+# docs/windows-window.png too), build/win64, build/linux/tools/simulator/zelt-simulator.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
-OUTPUT=$(realpath -m "${1:-$ROOT/docs/windows-window.png}")
+FOLDER=$(realpath -m "${1:-$ROOT/docs/screenshots}")
 WIN_BUILD=$(realpath -m "${2:-$ROOT/build/win64}")
 SIMULATOR=$(realpath -m "${3:-$ROOT/build/linux/tools/simulator/zelt-simulator}")
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$OUTPUT" "$WIN_BUILD" "$SIMULATOR"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$FOLDER" "$WIN_BUILD" "$SIMULATOR"
 fi
 
 WORK=$(mktemp -d /tmp/zelt-wine-shot.XXXXXX)
@@ -25,24 +28,44 @@ wine_serial_ports "A=COM1" "B=COM3" "C=COM7"
 simulator=$!
 for _ in $(seq 100); do [ -s "$WORK/pty" ] && break; sleep 0.05; done
 wine_link_com 7 "$(cat "$WORK/pty")"
+mkdir -p "$FOLDER"
 
+# The driver stops at each "wait-file" until the picture has been taken.
+taken() { echo "Z:${WORK//\//\\}\\taken-$1"; }
 PRODUCT="Veltaro TQ9.1 Radio in ZQT Indicator"
+TITLE="$PRODUCT Firmware Update"
 (cd "$WIN_BUILD/app" && wine64 "$WIN_BUILD/tests/wine/zelt_wine_driver.exe" start "ZELT_Update.exe /C7" \
-  window "$PRODUCT Firmware Update" 20000 click 1006 \
-  wait-text 1007 "Boot loader version  =  KX-ZQT-1.05" 30000 sleep 3000 print 1010 \
+  window "$TITLE" 20000 sleep 1500 wait-file "$(taken 1)" 30000 \
+  click 1016 window "About $PRODUCT Update" 5000 sleep 1000 wait-file "$(taken 2)" 30000 \
+  click 1 window "$TITLE" 5000 click 1006 \
+  wait-text 1007 "Boot loader version  =  KX-ZQT-1.05" 30000 sleep 3000 print 1010 wait-file "$(taken 3)" 30000 \
   box "Firmware Update Complete" "The $PRODUCT firmware has been successfully updated.     " information 90000 \
   click 2 exit 10000) >"$WORK/driver.out" 2>&1 &
 driver=$!
-# The picture is taken while the driver waits for the end of the transfer.
-for _ in $(seq 600); do grep -q "^- print" "$WORK/driver.out" && break; sleep 0.1; done
-import -window root "$WORK/desktop.png"
+
+# Waits for the driver's Nth stop and cuts the screen to the window it looks at last.
+shoot() {
+  local n=$1 output=$FOLDER/$2 place
+  for _ in $(seq 900); do
+    [ "$(grep -c '^- wait-file' "$WORK/driver.out")" -ge "$n" ] && break
+    kill -0 $driver 2>/dev/null || return 1
+    sleep 0.1
+  done
+  place=$(grep -o 'at [0-9-]*,[0-9-]* size [0-9]*x[0-9]*' "$WORK/driver.out" | tail -1)
+  read -r x y w h <<<"$(echo "$place" | sed 's/at \(.*\),\(.*\) size \(.*\)x\(.*\)/\1 \2 \3 \4/')"
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$output"
+  touch "$WORK/taken-$n"
+  echo "picture: $output"
+}
+shoot 1 windows-update-window-idle.png && shoot 2 windows-about-box.png &&
+  shoot 3 windows-update-window-transfer.png &&
+  if [ "$FOLDER" = "$ROOT/docs/screenshots" ]; then
+    cp "$FOLDER/windows-update-window-transfer.png" "$ROOT/docs/windows-window.png"
+  fi
 wait $driver
 status=$?
 kill $simulator 2>/dev/null
 wine_server_stop
-# The virtual desktop is one colour around the window: trimming leaves the window.
-convert "$WORK/desktop.png" -trim +repage "$OUTPUT"
 cat "$WORK/driver.out"
 rm -rf "$WORK"
-echo "picture: $OUTPUT"
 exit $status

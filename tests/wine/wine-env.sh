@@ -56,3 +56,10 @@ wine_settings_comport() {
   wine64 reg query 'HKCU\Software\Quendrel Systems\ZELT_Update\Settings' /v ComPort 2>/dev/null |
     awk '/ComPort/ { print $3; found = 1 } END { if (!found) print "none" }' | tr -d '\r'
 }
+
+# Has PROGRAM open the links of SCHEME (mailto, http) in place of the desktop's programs; it
+# is given FILE and the link: zelt_link_catcher.exe writes the link down there.
+wine_link_handler() {
+  local program="Z:${2//\//\\}" file="Z:${3//\//\\}"
+  wine64 reg add "HKCR\\$1\\shell\\open\\command" /ve /d "\"$program\" \"$file\" \"%1\"" /f >/dev/null
+}

@@ -1,6 +1,12 @@
 #include "platform/win32/ui/DialogProcedure.h"
 
+#include <richedit.h>
+
+#include "platform/Paint.h"
 #include "platform/win32/ui/DialogTemplateBuilder.h"
+#include "platform/win32/ui/RichEditLinks.h"
+#include "platform/win32/ui/Win32PaintContext.h"
+#include "platform/win32/ui/Win32Pictures.h"
 
 namespace platform::win32 {
 
@@ -14,13 +20,18 @@ INT_PTR Handled(HWND window, MsgResult result) {
     return TRUE;
 }
 
-HICON ApplicationIcon() { return LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kApplicationIconId)); }
+void PrepareLinkControls(HWND window, const DialogTemplate& layout) {
+    for (const ControlTemplate& control : layout.controls) {
+        if (control.kind == ControlKind::RichEditLink) UseWindowBackground(GetDlgItem(window, control.id));
+    }
+}
 
 INT_PTR OnInitDialog(HWND window, ModalWindow& state) {
     SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
     state.host.AttachWindow(window);
     state.host.Dialog().AttachHost(&state.host);
     state.looks.CreateFonts(state.host.LogicalDpiY());
+    PrepareLinkControls(window, state.layout);
     // The window in the task bar carries the application's icon; only the large one is set.
     if (state.layout.showInTaskbar) SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ApplicationIcon()));
     return state.host.Dialog().OnInitDialog() ? TRUE : FALSE;
@@ -34,9 +45,25 @@ bool IsRefusedCancel(HWND window, unsigned id) {
     return done != nullptr && !IsWindowEnabled(done);
 }
 
+bool IsLinkControl(const DialogTemplate& layout, unsigned id) {
+    for (const ControlTemplate& control : layout.controls) {
+        if (static_cast<unsigned>(control.id) == id) return control.kind == ControlKind::RichEditLink;
+    }
+    return false;
+}
+
+// A link control that takes the focus says so as a command notification; the dialog hears it
+// as a notification of the control.
+INT_PTR OnLinkFocus(ModalWindow& state, unsigned id) {
+    Notification notification{NotifyCode::FocusGained, 0, 0};
+    CDialog& dialog = state.host.Dialog();
+    return dialog.Dispatch(EventKind::Notify, id, id, reinterpret_cast<LParam>(&notification)).handled ? TRUE : FALSE;
+}
+
 INT_PTR OnCommand(HWND window, ModalWindow& state, WPARAM wParam) {
     unsigned id = LOWORD(wParam);
     unsigned notification = HIWORD(wParam);
+    if (notification == EN_SETFOCUS && IsLinkControl(state.layout, id)) return OnLinkFocus(state, id);
     if (notification != BN_CLICKED && notification != 1) return FALSE;  // clicks, menus and keys only
     if (IsRefusedCancel(window, id)) return TRUE;
     return state.host.Dialog().Dispatch(EventKind::Command, id, wParam, 0).handled ? TRUE : FALSE;
@@ -68,9 +95,24 @@ INT_PTR OnPrivateMessage(HWND window, ModalWindow& state, UINT message, WPARAM w
     return answer.handled ? Handled(window, answer.result) : FALSE;
 }
 
-// The window's own painting (the logo, the minimised icon) needs a paint context of this
-// backend; until the dialog paints through one, the platform paints the window alone.
-INT_PTR OnPaint(HWND, ModalWindow&) { return FALSE; }
+// Events on a link control's link; the dialog's answer is the notification's result.
+INT_PTR OnNotify(HWND window, ModalWindow& state, LPARAM lParam) {
+    const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+    Notification notification;
+    if (!ReadLinkNotification(header, notification)) return FALSE;
+    auto id = static_cast<unsigned>(header.idFrom);
+    CDialog::DispatchResult answer =
+        state.host.Dialog().Dispatch(EventKind::Notify, id, id, reinterpret_cast<LParam>(&notification));
+    return answer.handled ? Handled(window, answer.result) : FALSE;
+}
+
+// The dialog paints its own parts between the begin and the end of painting; the background,
+// the controls and their texts are the platform's, which is all a dialog's default painting does.
+INT_PTR OnPaint(HWND window, ModalWindow& state) {
+    Win32PaintContext paint(window);
+    state.host.Dialog().Dispatch(EventKind::Paint, 0, 0, reinterpret_cast<LParam>(static_cast<PaintContext*>(&paint)));
+    return TRUE;
+}
 
 bool OnSetCursor(ModalWindow& state) {
     if (state.host.WaitCursorDepth() == 0) return false;
@@ -88,6 +130,7 @@ INT_PTR Dispatch(HWND window, ModalWindow& state, UINT message, WPARAM wParam, L
         case WM_CTLCOLORSTATIC:
             return state.looks.ColorStatic(dialog, window, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_PAINT: return OnPaint(window, state);
+        case WM_NOTIFY: return OnNotify(window, state, lParam);
         case WM_QUERYDRAGICON: return OnQueryDragIcon(state);
         case WM_SETCURSOR: return OnSetCursor(state) ? Handled(window, TRUE) : FALSE;
         case WM_DESTROY: OnDestroy(state); return FALSE;

@@ -80,7 +80,7 @@ void WriteControl(TemplateWriter& out, const ControlTemplate& control) {
     ControlClass kind = ClassOfControl(control);
     out.AlignToDword();
     out.Dword(kind.style);
-    out.Dword(0);
+    out.Dword(kind.exStyle);
     out.Short(control.x);
     out.Short(control.y);
     out.Short(control.cx);
@@ -113,8 +113,9 @@ ControlClass ClassOfControl(const ControlTemplate& control) {
         case ControlKind::Static: return {kStaticAtom, nullptr, common | WS_GROUP | TextStyle(control.style)};
         case ControlKind::BlackFrame: return {kStaticAtom, nullptr, common | SS_BLACKFRAME};
         case ControlKind::Icon: return {kStaticAtom, nullptr, common | SS_ICON};
+        // Drawn over the window's background, without a border.
         case ControlKind::RichEditLink:
-            return {0, L"RichEdit20A", common | ES_READONLY | ES_MULTILINE};
+            return {0, L"RichEdit20A", common | ES_READONLY | ES_AUTOHSCROLL, WS_EX_TRANSPARENT};
     }
     return {kStaticAtom, nullptr, common};
 }

@@ -19,6 +19,7 @@ struct ControlClass {
     WORD atom;           // predefined class (0x0080 button, 0x0082 static), 0 when named
     const wchar_t* name;  // named class, for the rich edit control
     DWORD style;
+    DWORD exStyle = 0;
 };
 ControlClass ClassOfControl(const ControlTemplate& control);
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/win32/ui/RichEditLinks.h"
+
 namespace platform::win32 {
 
 namespace {
@@ -55,6 +57,8 @@ int Win32DialogHost::GetCheckedRadioButton(int first, int last) const {
 }
 
 void Win32DialogHost::FocusDlgItem(int id) { SendMessageA(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE); }
+
+void Win32DialogHost::ShowDlgItemAsLink(int id) { ShowRichEditAsLink(Item(id)); }
 
 void Win32DialogHost::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
     MessageBoxA(m_window, text.c_str(), caption.c_str(), MB_OK | IconStyle(icon));

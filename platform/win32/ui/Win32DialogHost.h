@@ -30,6 +30,7 @@ public:
     void CheckRadioButton(int first, int last, int check) override;
     int GetCheckedRadioButton(int first, int last) const override;
     void FocusDlgItem(int id) override;
+    void ShowDlgItemAsLink(int id) override;
 
     void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) override;
     void BeginWaitCursor() override;
