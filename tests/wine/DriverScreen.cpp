@@ -61,7 +61,7 @@ InkSpan InkOfColor(const RECT& screenRect, COLORREF color, int tolerance) {
     const auto* pixels = static_cast<const std::uint8_t*>(bits);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::uint8_t* p = pixels + 4 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+            const std::uint8_t* p = pixels + 4 * static_cast<std::size_t>(y * width + x);
             if (!ColorsNear(RGB(p[2], p[1], p[0]), color, tolerance)) continue;
             if (span.pixels++ == 0 || x < span.first) span.first = x;
             if (x + 1 > span.end) span.end = x + 1;

@@ -101,7 +101,8 @@ std::string ClassOf(HWND window) {
 std::string ControlText(HWND control) {
     auto length = static_cast<std::size_t>(SendMessageA(control, WM_GETTEXTLENGTH, 0, 0));
     std::string text(length + 1, '\0');
-    text.resize(static_cast<std::size_t>(SendMessageA(control, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()))));
+    LRESULT copied = SendMessageA(control, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
     return text;
 }
 

@@ -14,7 +14,7 @@
 //   checked ID 0|1             the button is checked (1) or not (0)
 //                              (these three wait up to 5 s for the state to settle)
 //   click ID                   click the button once it is enabled (up to 5 s)
-//   key esc|enter              press the key in the window
+//   key esc|enter|tab          press the key in the window
 //   syscommand N               choose command N of the system menu (16 About, 61536 Close)
 //   box CAPTION TEXT ICON MS   wait for a message box, check caption, text and icon
 //                              (warning, information, none or any; where the kind of a shown
@@ -252,7 +252,7 @@ void Driver::Click() {
 // front first, as a user's click would, since nothing else activates it again under Xvfb.
 void Driver::Key() {
     std::string key = Next();
-    WPARAM code = key == "esc" ? VK_ESCAPE : key == "enter" ? VK_RETURN : 0;
+    WPARAM code = key == "esc" ? VK_ESCAPE : key == "enter" ? VK_RETURN : key == "tab" ? VK_TAB : 0;
     if (code == 0) throw Failure("unknown key " + key);
     SetForegroundWindow(m_window);
     HWND focus = nullptr;

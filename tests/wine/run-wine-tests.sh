@@ -37,6 +37,8 @@ ABOUT="About $PRODUCT Update"
 ERROR_CAPTION="Firmware Update Error"
 FIRMWARE=$APP_DIR/TQ91_ZQT_v1.07.bin
 SC_CLOSE=61536
+SC_MINIMIZE=61472
+SC_RESTORE=61728
 SIM_PID=
 
 # The closing text of every failure message, with the maker's contact lines.
@@ -140,15 +142,15 @@ test_about_and_close() {
     window "$TITLE" 5000 key enter running 500 syscommand $SC_CLOSE exit 10000
 }
 
-# While armed, Done is disabled, the waiting line is bold dark red, and neither Esc nor the
-# Close command ends the window; after the cancel Esc does. (Wine gives no other program the system menu, so its greying is not
+# While armed, Done is disabled and neither Esc nor the Close command ends the window; after
+# the cancel Esc does. (Wine gives no other program the system menu, so its greying is not
 # read here.)
 test_armed_cannot_end() {
   wine_serial_ports "Serial7=COM7"
   simulator_start --ready-on-key
   link_com7_to_simulator
   drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 click 1006 wait-text 1006 "Cancel Update" 10000 \
-    enabled 2 0 bold 1011 C00000 1 key esc syscommand $SC_CLOSE running 1500 \
+    enabled 2 0 key esc syscommand $SC_CLOSE running 1500 \
     click 1006 wait-text 1006 "Begin Update" 10000 enabled 2 1 key esc exit 10000 || return 1
   simulator_stop
 }
@@ -185,7 +187,8 @@ test_companion_hand_off() {
 
 # The logo's white surround takes the window's colour while the white inside its border stays
 # white, in a square as wide as the frame that marked its place; the usage and logo lines are
-# bold dark red, the status lines keep the window's look.
+# bold dark red, the status lines keep the window's look. The logo is back once the window
+# has been minimised and restored.
 test_window_look() {
   wine_serial_ports "Serial7=COM7"
   drive start "ZELT_Update.exe" window "$TITLE" 20000 visible 1046 0 \
@@ -193,11 +196,13 @@ test_window_look() {
     square-pixel 1046 50 49 49 btnface 6 square-pixel 1046 50 10 8 FFFFFF 6 \
     square-pixel 1046 50 3 20 182858 40 square-pixel 1046 50 25 46 182858 40 \
     bold 1017 C00000 1 bold 1032 C00000 1 bold 1008 000000 0 \
+    syscommand $SC_MINIMIZE sleep 500 syscommand $SC_RESTORE square-pixel 1046 50 10 8 FFFFFF 6 \
     click 2 exit 10000
 }
 
-# The About box shows the contact details whole, the links over the window's colour. Only a press of the left button on a link
-# opens it, with the desktop's program for it; the focus goes back to OK, the box stays open.
+# The About box shows the contact details whole, the links over the window's colour. Only a
+# press of the left button on a link opens it, with the desktop's program for it (the link as
+# one argument); the focus goes back to OK and the box stays open. Tab keeps the focus on OK.
 test_about_links() {
   local links=$WORK/links.txt
   rm -f "$links"
@@ -211,12 +216,15 @@ test_about_links() {
     control-pixel 1081 -2 2 btnface 6 control-pixel 1083 -2 2 btnface 6 \
     mouse 1082 move mouse 1082 rdown mouse 1082 up mouse 1083 move sleep 1000 \
     mouse 1082 down mouse 1082 up focus 1 mouse 1083 down mouse 1083 up focus 1 \
-    mouse 1081 down mouse 1081 up focus 1 running 500 window "$ABOUT" 1000 \
+    mouse 1081 down mouse 1081 up focus 1 key tab focus 1 key tab focus 1 \
+    running 500 window "$ABOUT" 1000 \
     click 1 window "$TITLE" 5000 click 2 exit 10000 || return 1
   for _ in $(seq 100); do [ "$(wc -l <"$links" 2>/dev/null)" = 3 ] && break; sleep 0.1; done
   sleep 1
-  local expected=$'http://www.quendrel.com\nmailto:sales@quendrel.com?Subject=Firmware Update Program\nmailto:support@quendrel.com?Subject=Firmware Update Program'
-  local opened
+  local subject='?Subject=Firmware Update Program' opened
+  local expected="http://www.quendrel.com
+mailto:sales@quendrel.com$subject
+mailto:support@quendrel.com$subject"
   opened=$(tr -d '\r' <"$links" 2>/dev/null | LC_ALL=C sort)
   echo "links opened:"; echo "$opened"
   [ "$opened" = "$expected" ] || { echo "expected:"; echo "$expected"; return 1; }

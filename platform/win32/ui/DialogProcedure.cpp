@@ -110,7 +110,8 @@ INT_PTR OnNotify(HWND window, ModalWindow& state, LPARAM lParam) {
 // the controls and their texts are the platform's, which is all a dialog's default painting does.
 INT_PTR OnPaint(HWND window, ModalWindow& state) {
     Win32PaintContext paint(window);
-    state.host.Dialog().Dispatch(EventKind::Paint, 0, 0, reinterpret_cast<LParam>(static_cast<PaintContext*>(&paint)));
+    auto* context = static_cast<PaintContext*>(&paint);
+    state.host.Dialog().Dispatch(EventKind::Paint, 0, 0, reinterpret_cast<LParam>(context));
     return TRUE;
 }
 

@@ -56,9 +56,11 @@ Picture LoadBitmapPicture(HDC dc, int resourceId) {
     BITMAP size{};
     GetObjectA(bitmap, sizeof size, &size);
     Picture picture(size.bmWidth, size.bmHeight, Color{});
-    std::vector<std::uint8_t> bits(static_cast<std::size_t>(RowBytes(size.bmWidth)) * static_cast<std::size_t>(size.bmHeight));
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(RowBytes(size.bmWidth) * size.bmHeight));
     BITMAPINFO info = TopDownInfo(size.bmWidth, size.bmHeight);
-    int rows = picture.Empty() ? 0 : GetDIBits(dc, bitmap, 0, static_cast<UINT>(size.bmHeight), bits.data(), &info, DIB_RGB_COLORS);
+    int rows = picture.Empty() ? 0
+                               : GetDIBits(dc, bitmap, 0, static_cast<UINT>(size.bmHeight), bits.data(), &info,
+                                           DIB_RGB_COLORS);
     DeleteObject(bitmap);
     if (rows != size.bmHeight) return {};
     ReadPixels(picture, bits.data());
