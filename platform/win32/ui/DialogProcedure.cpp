@@ -1,9 +1,6 @@
 #include "platform/win32/ui/DialogProcedure.h"
 
-#include <richedit.h>
-
 #include "platform/Paint.h"
-#include "platform/win32/ui/DialogTemplateBuilder.h"
 #include "platform/win32/ui/RichEditLinks.h"
 #include "platform/win32/ui/Win32PaintContext.h"
 #include "platform/win32/ui/Win32Pictures.h"
@@ -20,6 +17,7 @@ INT_PTR Handled(HWND window, MsgResult result) {
     return TRUE;
 }
 
+// Link controls are transparent; see UseWindowBackground.
 void PrepareLinkControls(HWND window, const DialogTemplate& layout) {
     for (const ControlTemplate& control : layout.controls) {
         if (control.kind == ControlKind::RichEditLink) UseWindowBackground(GetDlgItem(window, control.id));
