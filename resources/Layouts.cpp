@@ -53,7 +53,8 @@ constexpr std::array<ControlTemplate, 22> kAboutControls = {{
     {1013, ControlKind::Static, 44, 76, 232, 8, "Legal notice", StyleCenter},
     {1, ControlKind::DefPushButton, 124, 216, 69, 16, "OK", StyleTabStop | StyleGroup},
     {-1, ControlKind::Static, 44, 86, 232, 8, "All rights reserved.", StyleCenter},
-    {1019, ControlKind::Static, 74, 8, 172, 8, "Product", StyleCenter},
+    // As wide as the description below it: the product's title does not fit 172 units.
+    {1019, ControlKind::Static, 14, 8, 291, 8, "Product", StyleCenter},
     {1014, ControlKind::Static, 74, 28, 172, 8, "Released", StyleCenter},
     {1018, ControlKind::Static, 14, 44, 291, 28, "Description", StyleCenter | StyleNoPrefix},
     {1081, ControlKind::RichEditLink, 120, 140, 88, 8, "", StyleNone},

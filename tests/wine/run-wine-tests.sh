@@ -242,10 +242,12 @@ echo "Wine prefix $WINEPREFIX"
 wine_prefix_create
 wine_server_start
 failed=0
+passed=0
 for test in $TESTS; do
   started=$(date +%s)
   echo "=== $test"
   if "$test" >"$WORK/$test.log" 2>&1; then
+    passed=$((passed + 1))
     echo "    passed ($(( $(date +%s) - started )) s)"
     [ -n "${ZELT_WINE_VERBOSE:-}" ] && sed 's/^/    | /' "$WORK/$test.log"
   else
@@ -256,6 +258,6 @@ for test in $TESTS; do
   simulator_stop
 done
 wine_server_stop
-echo "$failed failed"
+echo "wine: $passed passed, $failed failed"
 [ $failed -eq 0 ] && rm -rf "$WORK"
 [ $failed -eq 0 ]
