@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ProgramSide.h"
 #include "bench/Simulator.h"
 #include "bench/TrafficAnalysis.h"
 #include "bench/UpdateChild.h"
@@ -22,6 +23,7 @@ struct Row {
     int sizeKb;
     ChildResult child;
     TrafficFigures traffic;
+    ProgramSideFigures program;
 };
 
 std::string SimulatorProgram(const char* argv0) {
@@ -51,26 +53,30 @@ Row RunOne(const std::string& simulator, const std::string& label, int sizeKb, W
     WriteFirmware(folder + "program/", sizeKb * 1024);
     std::ofstream(folder + "config/Quendrel Systems/serial-ports.conf") << "COM1=" << folder << "base\n";
     SimulatorProcess process;
-    Row row{label, sizeKb, {}, {}};
+    Row row{label, sizeKb, {}, {}, {}};
     if (!process.Start(simulator, folder)) {
         std::fprintf(stderr, "the simulator did not start (%s)\n", simulator.c_str());
         std::exit(2);
     }
-    row.child = RunUpdateInChild({folder + "program/", folder + "temp/", folder + "config", wait, host});
+    row.child = RunUpdateInChild(
+        {folder + "program/", folder + "temp/", folder + "config", wait, host, folder + "program-side.txt"});
     process.Finish(3000);
     row.traffic = AnalyseTraffic(folder + "traffic.log");
-    std::filesystem::remove_all(folder);
+    row.program = AnalyseProgramSide(folder + "program-side.txt", folder + "traffic.log");
+    if (std::getenv("ZELT_BENCH_KEEP") == nullptr) std::filesystem::remove_all(folder);
+    else std::printf("(kept %s)\n", folder.c_str());
     return row;
 }
 
 void PrintRow(const Row& r) {
     const double floor = r.traffic.pages * PageFloorMs();
-    const double overhead = r.traffic.pages > 0 ? (r.traffic.transferMs - floor) / r.traffic.pages : 0;
-    const double gap = std::min({r.traffic.minHeaderToData, r.traffic.minDataToSum, r.traffic.minReplyToHeader});
-    std::printf("%-22s %6d %6d %9.0f %9.0f %9.0f %6.3f %8.2f %8.0f %6.1f%% %8ld %8.2f  %s\n", r.label.c_str(),
+    const double overhead = r.program.overheadPerPageMs;
+    const double gap = r.program.minGapMs;
+    const double seenGap = std::min({r.traffic.minHeaderToData, r.traffic.minDataToSum, r.traffic.minReplyToHeader});
+    std::printf("%-22s %5d %5d %8.0f %8.0f %8.0f %6.3f %8.3f %7.0f %6.1f%% %7ld %8.3f %8.3f  %s\n", r.label.c_str(),
                 r.sizeKb, r.traffic.pages, r.child.wallMs, r.traffic.transferMs, floor,
                 floor > 0 ? r.traffic.transferMs / floor : 0, overhead, r.child.cpuMs,
-                100.0 * r.child.cpuMs / r.child.wallMs, r.child.peakKb, gap, r.child.succeeded ? "ok" : "FAILED");
+                100.0 * r.child.cpuMs / r.child.wallMs, r.child.peakKb, gap, seenGap, r.child.succeeded ? "ok" : "FAILED");
 }
 
 bool Judge(const char* what, bool met) {
@@ -85,8 +91,8 @@ int main(int argc, char** argv) {
     std::vector<int> sizes = quick ? std::vector<int>{4, 32} : std::vector<int>{4, 32, 128};
     std::string simulator = SimulatorProgram(argv[0]);
     std::printf("Whole updates at 38400 baud pace (simulator --line-speed); page floor %.2f ms\n\n", PageFloorMs());
-    std::printf("%-22s %6s %6s %9s %9s %9s %6s %8s %8s %7s %8s %8s\n", "run", "KiB", "pages", "wall ms", "xfer ms",
-                "floor ms", "ratio", "ovh/page", "cpu ms", "cpu", "peak KB", "min gap");
+    std::printf("%-22s %5s %5s %8s %8s %8s %6s %8s %7s %7s %7s %8s %8s\n", "run", "KiB", "pages", "wall ms",
+                "xfer ms", "floor ms", "ratio", "ovh/page", "cpu ms", "cpu", "peak KB", "min gap", "seen gap");
     std::vector<Row> product, spinning;
     for (int size : sizes) {
         spinning.push_back(RunOne(simulator, "spinning wait", size, WaitKind::Spinning, HostKind::Terminal));
@@ -97,16 +103,22 @@ int main(int argc, char** argv) {
     Row qt = RunOne(simulator, "product, Qt offscreen", 32, WaitKind::Product, HostKind::QtOffscreen);
     PrintRow(qt);
 
+    std::printf("\nOverhead per page, split: past the three 20 ms waits / picking up the reply\n");
+    for (const Row& r : product)
+        std::printf("  %-22s %4d KiB  %.3f / %.3f ms\n", r.label.c_str(), r.sizeKb, r.program.pastWaitsPerPageMs,
+                    r.program.pickUpPerPageMs);
+    std::printf("  %-22s %4d KiB  %.3f / %.3f ms\n", qt.label.c_str(), qt.sizeKb, qt.program.pastWaitsPerPageMs,
+                qt.program.pickUpPerPageMs);
     std::printf("\nTargets (the product's runs):\n");
     bool all = true;
     double worstOverhead = 0, worstCpu = 0, minGap = 1e9, minPrep = 1e9, minStop = 1e9;
     long minPeak = 1L << 40, maxPeak = 0;
     for (const Row& r : product) {
         all = all && r.child.succeeded && r.traffic.complete;
-        worstOverhead = std::max(worstOverhead, (r.traffic.transferMs - r.traffic.pages * PageFloorMs()) / r.traffic.pages);
+        worstOverhead = std::max(worstOverhead, r.program.overheadPerPageMs);
         worstCpu = std::max(worstCpu, 100.0 * r.child.cpuMs / r.child.wallMs);
-        minGap = std::min({minGap, r.traffic.minHeaderToData, r.traffic.minDataToSum, r.traffic.minReplyToHeader});
-        minPrep = std::min(minPrep, r.traffic.minPreparationGap);
+        minGap = std::min(minGap, r.program.minGapMs);
+        minPrep = std::min(minPrep, r.program.minPreparationExcessMs);
         minStop = std::min(minStop, r.traffic.stopToHangUp);
         minPeak = std::min(minPeak, r.child.peakKb);
         maxPeak = std::max(maxPeak, r.child.peakKb);
@@ -126,7 +138,7 @@ int main(int argc, char** argv) {
     all = Judge(text, minPrep >= 0.0) && all;
     std::snprintf(text, sizeof text, "stop: port closed at least 200 ms after \"<W\" (%.1f ms)", minStop);
     all = Judge(text, minStop >= 200.0) && all;
-    double qtOverhead = (qt.traffic.transferMs - qt.traffic.pages * PageFloorMs()) / qt.traffic.pages;
+    double qtOverhead = qt.program.overheadPerPageMs;
     std::snprintf(text, sizeof text, "refresh through the Qt window is no bottleneck (%.2f ms per page)", qtOverhead);
     all = Judge(text, qt.child.succeeded && qtOverhead < 1.0) && all;
     return all ? 0 : 1;

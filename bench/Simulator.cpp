@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,9 +27,6 @@ bool SimulatorProcess::Start(const std::string& program, const std::string& fold
     int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) return false;
-    // The simulator is the measuring instrument: let it read as soon as bytes arrive even
-    // when other work runs (needs the right to raise priority; without it nothing changes).
-    setpriority(PRIO_PROCESS, static_cast<id_t>(pid), -10);
     struct stat info{};
     for (int i = 0; i < 100 && lstat((folder + "base").c_str(), &info) != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -29,6 +29,4 @@ private:
 
 }  // namespace
 
-void UseSpinningSerialDevices() {
-    SetSerialDeviceFactory([] { return std::unique_ptr<SerialDevice>(new SpinningDevice()); });
-}
+std::unique_ptr<SerialDevice> CreateSpinningSerialDevice() { return std::make_unique<SpinningDevice>(); }

@@ -13,5 +13,9 @@ public:
     }
 };
 
-// Makes CRS232 use system devices whose wait for input spins instead of sleeping.
-void UseSpinningSerialDevices();
+#include <memory>
+
+#include "serial/SerialDevice.h"
+
+// A system device whose wait for input spins instead of sleeping.
+std::unique_ptr<SerialDevice> CreateSpinningSerialDevice();

@@ -11,6 +11,7 @@
 #include "app/ZELT_UpdateApp.h"
 #include "bench/QtRun.h"
 #include "bench/SpinningWait.h"
+#include "bench/WriteRecorder.h"
 #include "platform/terminal/TerminalHost.h"
 #include "ui/ZELT_UpdateDlg.h"
 
@@ -37,10 +38,8 @@ double MsOf(const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_u
     theApp.SetRegistryKey("Quendrel Systems");
     theApp.m_nCmdLinePort = 1;
     SpinningClock spinning;
-    if (setup.wait == WaitKind::Spinning) {
-        platform::SetClock(&spinning);
-        UseSpinningSerialDevices();
-    }
+    if (setup.wait == WaitKind::Spinning) platform::SetClock(&spinning);
+    RecordSerialTraffic(setup.recordFile, setup.wait == WaitKind::Spinning);
     ChildResult result;
     auto start = std::chrono::steady_clock::now();
     {
@@ -54,6 +53,7 @@ double MsOf(const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_u
     getrusage(RUSAGE_SELF, &usage);
     result.cpuMs = MsOf(usage.ru_utime) + MsOf(usage.ru_stime);
     result.peakKb = usage.ru_maxrss;
+    std::fflush(nullptr);
     [[maybe_unused]] ssize_t written = write(reportFd, &result, sizeof result);
     _exit(0);
 }
@@ -64,6 +64,7 @@ ChildResult RunUpdateInChild(const ChildSetup& setup) {
     int report[2];
     ChildResult result;
     if (pipe(report) != 0) return result;
+    std::fflush(nullptr);  // or the child would print the parent's buffered lines again
     pid_t child = fork();
     if (child == 0) {
         close(report[0]);

@@ -18,6 +18,7 @@ struct ChildSetup {
     std::string configHome;     // has the port map with COM1 = the simulator
     WaitKind wait = WaitKind::Product;
     HostKind host = HostKind::Terminal;
+    std::string recordFile;     // the program's side of the traffic
 };
 
 ChildResult RunUpdateInChild(const ChildSetup& setup);

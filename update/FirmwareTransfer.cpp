@@ -107,9 +107,9 @@ bool FirmwareTransfer::SendPages() {
         }
         SendPage(index, headerDue);
         if (!WaitForByte(platform::GetTickCount(), kPageReplyLimitMs)) return Fail(TransferFailure::NoPageResponse);
-        headerDue = GapFromNow();
         std::uint8_t reply = 0;
         if (m_dialog.m_serial.Read(&reply, 1) != 1) reply = 0;
+        headerDue = GapFromNow();
         if (reply == kAccepted) {
             rejections = 0;
             ++index;
