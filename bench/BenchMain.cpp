@@ -26,9 +26,8 @@ struct Row {
     ProgramSideFigures program;
 };
 
-std::string SimulatorProgram(const char* argv0) {
+std::string SimulatorProgram() {
     std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
-    (void)argv0;
     return (self.parent_path().parent_path() / "tools/simulator/zelt-simulator").string();
 }
 
@@ -89,7 +88,7 @@ bool Judge(const char* what, bool met) {
 int main(int argc, char** argv) {
     bool quick = argc > 1 && std::string(argv[1]) == "--quick";
     std::vector<int> sizes = quick ? std::vector<int>{4, 32} : std::vector<int>{4, 32, 128};
-    std::string simulator = SimulatorProgram(argv[0]);
+    std::string simulator = SimulatorProgram();
     std::printf("Whole updates at 38400 baud pace (simulator --line-speed); page floor %.2f ms\n\n", PageFloorMs());
     std::printf("%-22s %5s %5s %8s %8s %8s %6s %8s %7s %7s %7s %8s %8s\n", "run", "KiB", "pages", "wall ms",
                 "xfer ms", "floor ms", "ratio", "ovh/page", "cpu ms", "cpu", "peak KB", "min gap", "seen gap");

@@ -32,16 +32,6 @@ std::vector<Event> ReadEvents(const std::string& path) {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
-// Waits before each Base command after the first, in order: 30, 30+30, 200+10, 200+10, 200+10, 1000+10.
-void PreparationGaps(const std::vector<Event>& events, TrafficFigures& figures) {
-    const double waits[] = {30, 60, 210, 210, 210};
-    std::vector<double> commands;
-    for (const Event& e : events)
-        if (StartsWith(e.kind, "raw:") && e.kind != "raw:<W") commands.push_back(e.ms);
-    for (std::size_t i = 1; i < commands.size() && i <= 5; ++i)
-        figures.minPreparationGap = std::min(figures.minPreparationGap, commands[i] - commands[i - 1] - waits[i - 1]);
-}
-
 }  // namespace
 
 double PageFloorMs() { return 20.0 + 20.0 + (86 + 22 + 86 + 22 + 84 + 22 + 1 + 22 + 1) * kByteMs; }
@@ -49,7 +39,6 @@ double PageFloorMs() { return 20.0 + 20.0 + (86 + 22 + 86 + 22 + 84 + 22 + 1 + 2
 TrafficFigures AnalyseTraffic(const std::string& logPath) {
     std::vector<Event> events = ReadEvents(logPath);
     TrafficFigures figures;
-    PreparationGaps(events, figures);
     double header = -1, lastRead = -1, reply = -1, firstHeader = -1, stop = -1;
     bool awaitingData = false;
     for (const Event& e : events) {

@@ -9,7 +9,6 @@ struct TrafficFigures {
     double minHeaderToData = 1e9;  // ms between a header and the first data frame (a 20 ms wait)
     double minDataToSum = 1e9;     // ms between the last data frame and the checksum (a 20 ms wait)
     double minReplyToHeader = 1e9; // ms between a reply and the next header (a 20 ms wait)
-    double minPreparationGap = 1e9;  // ms between Base commands, less the wait each stands for
     double stopToHangUp = 0;         // ms between "<W" and the port's closing (a 200 ms wait)
     bool complete = false;
 };

@@ -1,8 +1,5 @@
 #include "platform/terminal/TerminalWindow.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "resources/Resource.h"
