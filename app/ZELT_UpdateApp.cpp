@@ -1,11 +1,12 @@
 #include "app/ZELT_UpdateApp.h"
 
-#include <memory>
-
 #include "app/CommandLine.h"
+#include "app/ExitStatus.h"
+#include "app/TerminalUpdateRun.h"
 #include "platform/Paths.h"
 #include "resources/Strings.h"
 #include "ui/ZELT_UpdateDlg.h"
+#include "update/UpdateSession.h"
 
 CZELT_UpdateApp theApp;
 
@@ -20,9 +21,14 @@ bool CZELT_UpdateApp::InitInstance() {
     CCommandLine commandLine(m_nCmdLinePort);
     ParseCommandLine(commandLine);
 
-    auto dialog = std::make_unique<CZELT_UpdateDlg>();
-    dialog->m_strProgramFolder = programFolder;
-    dialog->m_strTempFolder = tempFolder;
-    dialog->DoModal();
+    CUpdateSession session;
+    session.SetFolders(programFolder, tempFolder);
+    CZELT_UpdateDlg dialog(session, m_nCmdLinePort);
+    TerminalUpdateRun terminalRun(dialog, session, m_nCmdLinePort);
+    platform::SetTerminalRun(&terminalRun);
+    dialog.DoModal();
+    platform::SetTerminalRun(nullptr);
+    // Only a terminal run says how it went; a window's user has seen it.
+    if (terminalRun.Started()) SetExitStatus(ExitStatusOf(terminalRun.Outcome()));
     return false;
 }

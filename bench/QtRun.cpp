@@ -19,7 +19,7 @@ QAbstractButton* Button(const char* name) {
 
 }  // namespace
 
-bool RunWithQtOffscreen(CZELT_UpdateDlg& dialog) {
+bool RunWithQtOffscreen(CZELT_UpdateDlg& dialog, const CUpdateSession& session) {
     int argc = 1;
     char name[] = "zelt-bench";
     char* argv[] = {name, nullptr};
@@ -27,12 +27,10 @@ bool RunWithQtOffscreen(CZELT_UpdateDlg& dialog) {
     QApplication application(argc, argv);
     platform::qt::QtDialogBackend backend;
     platform::SetDialogBackend(&backend);
-    bool succeeded = false;
     bool pressed = false;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            succeeded = box->windowTitle() == "Firmware Update Complete";
             box->accept();
             return;
         }
@@ -47,5 +45,5 @@ bool RunWithQtOffscreen(CZELT_UpdateDlg& dialog) {
     driver.start(50);
     dialog.DoModal();
     platform::SetDialogBackend(nullptr);
-    return succeeded;
+    return session.Outcome().kind == OutcomeKind::Succeeded;
 }

@@ -17,6 +17,8 @@ public:
     void Write(const std::uint8_t* bytes, std::size_t count) override { m_device->Write(bytes, count); }
     void PurgeInput() override { m_device->PurgeInput(); }
     void PurgeOutput() override { m_device->PurgeOutput(); }
+    void Drain() override { m_device->Drain(); }
+    bool Lost() override { return m_device->Lost(); }
     void WaitForInput(std::uint32_t ms) override {
         std::uint32_t start = platform::SystemClock().TickCount();
         while (m_device->QueuedInput() == 0 && platform::SystemClock().TickCount() - start < ms) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/TerminalUpdateRun.h"
 #include "app/ZELT_UpdateApp.h"
 #include "bench/QtRun.h"
 #include "bench/SpinningWait.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-bool RunWithTerminal(CZELT_UpdateDlg& dialog) {
+bool RunWithTerminal(CZELT_UpdateDlg& dialog, CUpdateSession& session) {
     platform::TerminalOptions options;
     options.output = std::fopen("/dev/null", "w");
     options.input = -1;
@@ -26,8 +27,11 @@ bool RunWithTerminal(CZELT_UpdateDlg& dialog) {
     options.interruptFd = never[0];
     platform::TerminalDialogBackend backend(options);
     platform::SetDialogBackend(&backend);
+    TerminalUpdateRun run(dialog, session, 1);
+    platform::SetTerminalRun(&run);
     dialog.DoModal();
-    return backend.ExitStatus() == platform::kExitSuccess;
+    platform::SetTerminalRun(nullptr);
+    return run.Outcome().kind == OutcomeKind::Succeeded;
 }
 
 double MsOf(const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; }
@@ -43,10 +47,11 @@ double MsOf(const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_u
     ChildResult result;
     auto start = std::chrono::steady_clock::now();
     {
-        CZELT_UpdateDlg dialog;
-        dialog.m_strProgramFolder = setup.programFolder;
-        dialog.m_strTempFolder = setup.tempFolder;
-        result.succeeded = setup.host == HostKind::Terminal ? RunWithTerminal(dialog) : RunWithQtOffscreen(dialog);
+        CUpdateSession session;
+        session.SetFolders(setup.programFolder, setup.tempFolder);
+        CZELT_UpdateDlg dialog(session, 1);
+        result.succeeded = setup.host == HostKind::Terminal ? RunWithTerminal(dialog, session)
+                                                            : RunWithQtOffscreen(dialog, session);
     }
     result.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};

@@ -1,6 +1,14 @@
 #pragma once
-// Texts of the firmware package that more than one part of the window writes.
+// Texts of the firmware package, for the windows and the session that show its results.
 #include <string>
+
+#include "firmware/FirmwarePackage.h"
+
+// The caption of the warnings about the firmware files: product name + " Update".
+std::string FirmwareWarningCaption();
+std::string DescriptionOpenFailureText(const std::string& path);
+std::string DescriptionReadFailureText(const std::string& path);
+std::string FirmwareOpenFailureText(const std::string& name);
 
 // The firmware version line; the port list's refresh writes the same text.
 inline std::string FirmwareVersionLineText(const std::string& version) {
@@ -11,3 +19,7 @@ inline std::string FirmwareVersionLineText(const std::string& version) {
 inline std::string FirmwareFileLineText(const std::string& name, const std::string& dateText) {
     return "Firmware file  =  " + name + dateText;
 }
+
+// The message of a page image that could not be built; the count mismatch has its own caption.
+std::string PageImageFailureText(const PageImageResult& result);
+inline constexpr const char* kPageImageErrorCaption = "Firmware Update Error";

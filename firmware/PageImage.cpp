@@ -4,13 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "firmware/FirmwarePackage.h"
 #include "platform/File.h"
-#include "platform/WinApp.h"
-#include "ui/ZELT_UpdateDlg.h"
 
 namespace {
-
-constexpr const char* kErrorCaption = "Firmware Update Error";
 
 enum class CopyOutcome { Copied, ReadFailed, WriteFailed };
 
@@ -33,50 +30,27 @@ CopyOutcome CopyPages(platform::File& source, platform::File& image, std::size_t
     }
 }
 
-std::string CopyFailureText(CopyOutcome outcome) {
-    if (outcome == CopyOutcome::ReadFailed) return "Unable to read the firmware file.";
-    return "Unable to write the temporary firmware file.";
-}
-
-std::string PageCountFailureText(std::int64_t required, std::int64_t written) {
-    return "Invalid binary output file: \n    Number of pages required = " + std::to_string(required) +
-           "\n    Number of pages written = " + std::to_string(written);
-}
-
 }  // namespace
 
-std::string CZELT_UpdateDlg::PageImagePath() const { return m_strTempFolder + "Hex.tmp"; }
-
-bool CZELT_UpdateDlg::BuildPageImage(const std::string& firmwareName) {
+PageImageResult BuildPageImage(const std::string& firmwarePath, const std::string& imagePath, int pageSize) {
+    PageImageResult result;
     platform::File source;
-    if (!source.Open(m_strProgramFolder + firmwareName, platform::File::Mode::Read)) {
-        DeletePageImage();
-        MessageBox("Unable to open the firmware file.", kErrorCaption, platform::MessageIcon::None);
-        return false;
+    if (!source.Open(firmwarePath, platform::File::Mode::Read)) {
+        DeletePageImage(imagePath);
+        result.status = PageImageStatus::SourceOpenFailed;
+        return result;
     }
     platform::File image;
-    if (!image.Open(PageImagePath(), platform::File::Mode::CreateReadWrite)) {
-        source.Close();
-        MessageBox("Unable to create the temporary firmware file.", kErrorCaption, platform::MessageIcon::None);
-        return false;
+    if (!image.Open(imagePath, platform::File::Mode::CreateReadWrite)) {
+        result.status = PageImageStatus::ImageCreateFailed;
+        return result;
     }
-    const auto pageSize = static_cast<std::size_t>(m_nPageSize);
-    const std::int64_t pagesRequired = (source.Length() + m_nPageSize - 1) / m_nPageSize;
-    std::int64_t pagesWritten = 0;
-    CopyOutcome outcome = CopyPages(source, image, pageSize, pagesWritten);
-    source.Close();
-    image.Close();
-    if (outcome != CopyOutcome::Copied) {
-        MessageBox(CopyFailureText(outcome), kErrorCaption, platform::MessageIcon::None);
-        return false;
-    }
-    if (pagesWritten != pagesRequired) {
-        MessageBox(PageCountFailureText(pagesRequired, pagesWritten), platform::AfxGetApp()->AppName(),
-                   platform::MessageIcon::None);
-        return false;
-    }
-    return true;
+    result.pagesRequired = (source.Length() + pageSize - 1) / pageSize;
+    CopyOutcome outcome = CopyPages(source, image, static_cast<std::size_t>(pageSize), result.pagesWritten);
+    if (outcome == CopyOutcome::ReadFailed) result.status = PageImageStatus::ReadFailed;
+    else if (outcome == CopyOutcome::WriteFailed) result.status = PageImageStatus::WriteFailed;
+    else if (result.pagesWritten != result.pagesRequired) result.status = PageImageStatus::PageCountWrong;
+    return result;
 }
 
-// Whatever goes wrong here is of no interest: a left-over image is overwritten by the next build.
-void CZELT_UpdateDlg::DeletePageImage() { platform::DeleteFileIfExists(PageImagePath()); }
+void DeletePageImage(const std::string& imagePath) { platform::DeleteFileIfExists(imagePath); }

@@ -39,6 +39,28 @@ CDialog::DispatchResult CDialog::Dispatch(EventKind kind, unsigned id, WParam wP
     return {false, 0};
 }
 
+void CDialog::EnableSystemMenuCommands(bool enable) {
+    m_systemMenuCommandsEnabled = enable;
+    m_host->EnableSystemMenuCommands(enable);
+}
+
+bool CDialog::HasControl(int id) const {
+    for (const ControlTemplate& control : m_layout.controls)
+        if (control.id == id) return true;
+    return false;
+}
+
+bool CDialog::MayClose(CloseRequest request) const {
+    if (request == CloseRequest::CloseCommand) return m_systemMenuCommandsEnabled;
+    return !HasControl(kIdCancel) || m_host->IsDlgItemEnabled(kIdCancel);
+}
+
+bool CDialog::RequestClose(CloseRequest request) {
+    if (!MayClose(request)) return false;
+    Dispatch(EventKind::Command, kIdCancel);
+    return true;
+}
+
 void CDialog::PlaceByQuarterRule() {
     int screenWidth = 0, screenHeight = 0, left = 0, top = 0, width = 0, height = 0;
     m_host->GetScreenSize(screenWidth, screenHeight);

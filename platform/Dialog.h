@@ -66,6 +66,12 @@ struct Notification {
 
 class CDialog;
 
+// The two ways a user asks a window to end besides its own buttons.
+enum class CloseRequest {
+    EscapeKey,     // Esc, which is command 2
+    CloseCommand,  // the Close command of the system menu, the close box, Alt+F4
+};
+
 struct MessageEntry {
     EventKind kind;
     unsigned id;
@@ -176,6 +182,15 @@ public:
         m_host->PostMessage(message, wParam, lParam);
     }
     void EndDialog(int result) { m_host->EndDialog(result); }
+
+    // Enables or greys the Close command and the appended system menu entry.
+    void EnableSystemMenuCommands(bool enable);
+    bool SystemMenuCommandsEnabled() const { return m_systemMenuCommandsEnabled; }
+    // The one rule for every backend: while a run holds the window, Esc is refused as long as
+    // control 2 is disabled, and the Close command as long as it is greyed.
+    bool MayClose(CloseRequest request) const;
+    // Ends the window through command 2 when the rule allows it; true when it was dispatched.
+    bool RequestClose(CloseRequest request);
     // Moves the window so that it is centred across and a quarter of the free height from the top.
     void PlaceByQuarterRule();
 
@@ -183,8 +198,11 @@ protected:
     virtual std::span<const MessageEntry> GetMessageMap() const { return {}; }
 
 private:
+    bool HasControl(int id) const;
+
     const DialogTemplate& m_layout;
     DialogHost* m_host = nullptr;
+    bool m_systemMenuCommandsEnabled = true;
 };
 
 // Position of a window by the quarter rule: signed divisions that truncate toward zero.

@@ -17,6 +17,10 @@ enum ControlStyle : unsigned {
     StyleVCenter = 1u << 4,
     StyleNoPrefix = 1u << 5,   // an ampersand is shown as it is
     StyleHidden = 1u << 6,
+    // For hosts without a window (the terminal): a line whose changes the user follows,
+    // and the one among them that is rewritten in place where the output allows it.
+    StyleStatusLine = 1u << 7,
+    StyleProgressLine = 1u << 8,
 };
 
 struct ControlTemplate {

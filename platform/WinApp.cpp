@@ -29,7 +29,7 @@ int CWinApp::Run(const std::vector<std::string>& arguments) {
     m_arguments = arguments;
     m_appName = BaseNameWithoutExtension(ProgramPath(), PathSeparator());
     InitInstance();
-    return 0;
+    return m_exitStatus;
 }
 
 int CWinApp::GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const {

@@ -38,8 +38,11 @@ public:
     const std::string& AppName() const { return m_appName; }
     void SetAppName(const std::string& name) { m_appName = name; }
     const std::string& Company() const { return m_company; }
+    // What Run returns to the process; 0 unless the application says otherwise.
+    void SetExitStatus(int status) { m_exitStatus = status; }
 
 private:
+    int m_exitStatus = 0;
     std::vector<std::string> m_arguments;
     std::string m_appName;
     std::string m_company;

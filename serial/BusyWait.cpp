@@ -1,7 +1,6 @@
 #include "serial/BusyWait.h"
 
 #include "platform/Clock.h"
-#include "ui/ZELT_UpdateDlg.h"
 
 void WaitAtLeast(std::uint32_t ms) {
     if (ms == 0) return;
@@ -11,5 +10,3 @@ void WaitAtLeast(std::uint32_t ms) {
     for (std::uint32_t elapsed = 0; elapsed < ms; elapsed = clock.TickCount() - start)
         clock.Wait(ms - elapsed);
 }
-
-void CZELT_UpdateDlg::BusyWait(std::uint32_t ms) { WaitAtLeast(ms); }

@@ -4,10 +4,8 @@
 
 #include <cstddef>
 
-#include "platform/Clock.h"
 #include "platform/TopLevelWindows.h"
 #include "resources/Resource.h"
-#include "ui/ZELT_UpdateDlg.h"
 
 namespace {
 
@@ -45,15 +43,6 @@ bool IsCompanionTitle(std::string_view title) {
                               BeginsWithIgnoringCase(title, "Quendrel Serial Test Program"));
 }
 
-void CZELT_UpdateDlg::AskCompanionForPort(int port) {
-    if (PostToCompanions(kReleasePort, port) > 0) m_companionPort = port;
-    // Also when the port is still borrowed from an earlier request: give the companion time
-    // to close it.
-    if (m_companionPort != -1) platform::CurrentClock().Wait(1000);
-}
+bool AskCompanionToRelease(int port) { return PostToCompanions(kReleasePort, port) > 0; }
 
-void CZELT_UpdateDlg::ReturnPortToCompanion() {
-    if (m_companionPort == -1) return;
-    PostToCompanions(kPortFree, m_companionPort);
-    m_companionPort = -1;
-}
+void TellCompanionPortFree(int port) { PostToCompanions(kPortFree, port); }

@@ -15,3 +15,6 @@ int MarkPresentPorts(const std::vector<std::string>& names, int (&present)[kHigh
 void FillPortTable(const int (&present)[kHighestPortNumber], int (&table)[kPortSlotCount]);
 // The slot to check: the wanted port's, else slot 0 when it holds a port, else -1.
 int ChoosePortSlot(const int (&table)[kPortSlotCount], int wantedPort);
+// Fills present and table from the system's list of ports; false when the list cannot be read
+// (both are then empty).
+bool ScanSerialPorts(int (&present)[kHighestPortNumber], int (&table)[kPortSlotCount]);

@@ -84,6 +84,8 @@ void CRS232::Reconfigure(int baudRate, char parity, char byteSizeDigit) {
     m_hPort->PurgeInput();
 }
 
+bool CRS232::IsLost() { return m_hPort && m_hPort->Lost(); }
+
 int CRS232::GetPortNumber() const { return m_bOpen == 1 ? m_nPort : -1; }
 
 int CRS232::BytesAvailable() { return m_hPort ? m_hPort->QueuedInput() : 0; }
@@ -98,6 +100,7 @@ int CRS232::Read(std::uint8_t* buffer, unsigned maximum) {
 void CRS232::WriteString(const char* text) {
     if (!m_hPort) return;
     m_hPort->Write(reinterpret_cast<const std::uint8_t*>(text), std::strlen(text));
+    m_hPort->Drain();
 }
 
 void CRS232::WriteFramed(const std::uint8_t* bytes, int count) {
@@ -109,6 +112,8 @@ void CRS232::WriteFramed(const std::uint8_t* bytes, int count) {
         bytes += n;
         count -= n;
     }
+    // Once per call: the frames of one block follow each other without a pause.
+    if (m_hPort) m_hPort->Drain();
 }
 
 void CRS232::WriteFramedString(const char* text) {

@@ -27,6 +27,8 @@ public:
     void WaitForInput(std::uint32_t ms);
 
     bool IsOpen() const { return m_bOpen == 1; }
+    // True once the open device has gone away.
+    bool IsLost();
     const SerialLineSettings& LineSettings() const { return m_dcb; }
 
 private:

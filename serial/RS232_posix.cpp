@@ -28,10 +28,13 @@ public:
     void PurgeInput() override { tcflush(m_fd, TCIFLUSH); }
     void PurgeOutput() override { tcflush(m_fd, TCOFLUSH); }
     void WaitForInput(std::uint32_t ms) override;
+    void Drain() override;
+    bool Lost() override;
 
 private:
     void ModemLines(unsigned long request, int lines) { ioctl(m_fd, request, &lines); }
     int m_fd = -1;
+    bool m_lost = false;
 };
 
 // The tty driver sizes its own queues, so the requested sizes have no counterpart here.
@@ -46,6 +49,7 @@ bool PosixSerialDevice::Open(int port, std::uint32_t, std::uint32_t) {
         return false;
     }
     ioctl(fd, TIOCEXCL);
+    m_lost = false;
     // Opened without waiting for a carrier; from here on writes block until the driver has the bytes.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
@@ -73,14 +77,33 @@ void PosixSerialDevice::Configure(const SerialLineSettings& settings) {
     if (raise != 0) ModemLines(TIOCMBIS, raise);
 }
 
+// An I/O error is how a removed USB adapter shows itself.
 int PosixSerialDevice::QueuedInput() {
     int queued = 0;
-    return ioctl(m_fd, FIONREAD, &queued) == 0 ? queued : 0;
+    if (ioctl(m_fd, FIONREAD, &queued) == 0) return queued;
+    if (errno == EIO) m_lost = true;
+    return 0;
 }
 
 int PosixSerialDevice::Read(std::uint8_t* buffer, unsigned count) {
     const ssize_t got = ::read(m_fd, buffer, count);
+    if (got < 0 && errno == EIO) m_lost = true;
     return got > 0 ? static_cast<int>(got) : 0;
+}
+
+// write() returns once the kernel has queued the bytes; a wait that follows must start when
+// they have left the line, as it does behind a Windows driver.
+void PosixSerialDevice::Drain() {
+    while (tcdrain(m_fd) != 0 && errno == EINTR) {
+    }
+}
+
+// A hung-up tty reads 0 bytes just as a quiet one does; only poll tells them apart.
+bool PosixSerialDevice::Lost() {
+    if (m_lost) return true;
+    pollfd watch{m_fd, 0, 0};
+    if (poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) m_lost = true;
+    return m_lost;
 }
 
 // Completes writes that the driver takes in parts; stops only when the device fails.

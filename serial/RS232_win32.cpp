@@ -63,10 +63,14 @@ public:
     void PurgeInput() override { PurgeComm(m_port, PURGE_RXCLEAR); }
     void PurgeOutput() override { PurgeComm(m_port, PURGE_TXCLEAR); }
     void WaitForInput(std::uint32_t ms) override;
+    // WriteFile returns once the driver has handed the bytes on: nothing more to wait for.
+    void Drain() override {}
+    bool Lost() override { return m_lost; }
 
 private:
     HANDLE m_port = INVALID_HANDLE_VALUE;
     bool m_maskSet = false;
+    bool m_lost = false;  // a query or read failed: the device was removed
 };
 
 // Reads hand back at once whatever is queued; writes have no time-out. While the port is
@@ -81,6 +85,7 @@ bool Win32SerialDevice::Open(int port, std::uint32_t inQueue, std::uint32_t outQ
     COMMTIMEOUTS timeouts{MAXDWORD, 0, 0, 0, 0};
     SetCommTimeouts(m_port, &timeouts);
     m_maskSet = false;
+    m_lost = false;
     return true;
 }
 
@@ -107,13 +112,19 @@ void Win32SerialDevice::Configure(const SerialLineSettings& settings) {
 int Win32SerialDevice::QueuedInput() {
     DWORD errors = 0;
     COMSTAT status{};
-    if (!ClearCommError(m_port, &errors, &status)) return 0;
+    if (!ClearCommError(m_port, &errors, &status)) {
+        m_lost = true;
+        return 0;
+    }
     return static_cast<int>(status.cbInQue);
 }
 
 int Win32SerialDevice::Read(std::uint8_t* buffer, unsigned count) {
     DWORD got = 0;
-    if (!ReadFile(m_port, buffer, count, &got, nullptr)) return 0;
+    if (!ReadFile(m_port, buffer, count, &got, nullptr)) {
+        m_lost = true;
+        return 0;
+    }
     return static_cast<int>(got);
 }
 

@@ -53,6 +53,10 @@ public:
     virtual int Read(std::uint8_t* buffer, unsigned count) = 0;
     // Blocks until the driver has taken the bytes.
     virtual void Write(const std::uint8_t* bytes, std::size_t count) = 0;
+    // Returns once the bytes written have left the line, where the driver returns earlier.
+    virtual void Drain() = 0;
+    // True once the device is gone (hung up, unplugged, failing): nothing more will come.
+    virtual bool Lost() = 0;
     virtual void PurgeInput() = 0;
     virtual void PurgeOutput() = 0;
     // Returns when input is queued or ms milliseconds have passed, without keeping a core busy.

@@ -48,7 +48,7 @@ void CZELT_UpdateDlg::OnCtlColor(int controlId, platform::ControlLook& look) {
     Color color{};
     switch (controlId) {
         case IDC_RESULT_LINE:
-            if (m_bUpdateArmed != 1) return;
+            if (!m_session.IsArmed()) return;
             color = kDarkRed;
             break;
         case IDC_USE_WITH_LINE:

@@ -10,11 +10,13 @@
 using platform::MessageEntry;
 using Dlg = CZELT_UpdateDlg;
 
-CZELT_UpdateDlg::CZELT_UpdateDlg() : CDialog(UpdateWindowLayout()) {
+CZELT_UpdateDlg::CZELT_UpdateDlg(CUpdateSession& session, std::uint8_t cmdLinePort)
+    : CDialog(UpdateWindowLayout()), m_session(session), m_nCmdLinePort(cmdLinePort) {
     for (int& slot : m_portTable) slot = -1;
+    m_session.AttachView(this);
 }
 
-CZELT_UpdateDlg::~CZELT_UpdateDlg() = default;
+CZELT_UpdateDlg::~CZELT_UpdateDlg() { m_session.AttachView(nullptr); }
 
 std::span<const MessageEntry> CZELT_UpdateDlg::GetMessageMap() const {
     static constexpr std::array<MessageEntry, 11> entries = {
@@ -44,16 +46,14 @@ bool CZELT_UpdateDlg::OnInitDialog() {
     LoadFirmwareDescription();
     SetDlgItemText(IDC_STEP_LINE, "");
     OnRefreshSerialPorts();
-    m_bUpdateArmed = 0;
-    m_bReadySeen = 0;
     m_nTimer = Host()->SetTimer(IDT_POLL, kPollPeriodMs);
     return true;
 }
 
-// Done, Esc and Close: the backends deliver these only while the window may end.
+// Done, Esc and Close: the window refuses Esc and Close while a run holds it.
 void CZELT_UpdateDlg::OnDone() {
-    m_serial.Close();
-    ReturnPortToCompanion();
+    m_session.ClosePort();
+    m_session.ReturnPortToCompanion();
     OnCancel();
 }
 
@@ -70,7 +70,5 @@ bool CZELT_UpdateDlg::OnSysCommand(unsigned commandId) {
 
 void CZELT_UpdateDlg::OnDestroy() {
     if (m_nTimer != 0) Host()->KillTimer(IDT_POLL);
-    m_serial.Close();
+    m_session.ClosePort();
 }
-
-void CZELT_UpdateDlg::EnableSystemMenuCommands(bool enable) { Host()->EnableSystemMenuCommands(enable); }

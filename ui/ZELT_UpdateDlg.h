@@ -1,82 +1,85 @@
 #pragma once
-// The update window: the central object that owns all state of a run of the program.
-// Its operations are defined in the folder of the subsystem that owns them.
+// The update window: the view of an update session. It shows the firmware description and the
+// port list, turns its controls' events into the session's operations and shows what the
+// session reports. It holds no run state and no serial port.
 #include <cstdint>
 #include <span>
 #include <string>
 
 #include "platform/Dialog.h"
-#include "serial/RS232.h"
+#include "update/UpdateSession.h"
+#include "update/UpdateView.h"
 
-class CZELT_UpdateDlg : public platform::CDialog {
+class CZELT_UpdateDlg : public platform::CDialog, public UpdateView {
 public:
-    CZELT_UpdateDlg();
+    // cmdLinePort: the port named on the command line, 1 to 100; 255 for none.
+    explicit CZELT_UpdateDlg(CUpdateSession& session, std::uint8_t cmdLinePort = 255);
     ~CZELT_UpdateDlg() override;
 
-    // Set by start-up before the window is shown.
-    std::string m_strProgramFolder;
-    std::string m_strTempFolder;
-
-    // --- Update window (ui/ZELT_UpdateDlg.cpp) ---
+    // --- Update window (ZELT_UpdateDlg.cpp) ---
     bool OnInitDialog() override;
     void OnOK() override {}  // Enter never ends the window
     void OnDone();
     void OnContactInfo();
     bool OnSysCommand(unsigned commandId);
     void OnDestroy();
-    // Enables or greys the Close command and the About entry of the system menu.
-    void EnableSystemMenuCommands(bool enable);
 
-    // --- Painting (ui/Painting.cpp) ---
+    // --- Painting (Painting.cpp) ---
     void OnPaint(platform::PaintContext& paint);
     void OnCtlColor(int controlId, platform::ControlLook& look);
 
-    // --- Firmware description and page image (firmware/) ---
+    // --- Firmware description (FirmwareLines.cpp) ---
     void LoadFirmwareDescription();
-    bool CheckFirmwareFile();
-    bool BuildPageImage(const std::string& firmwareName);
-    void DeletePageImage();
-    std::string PageImagePath() const;
+    const std::string& FirmwareVersion() const { return firmwareVersion; }
+    const std::string& FirmwareFileName() const { return firmwareFileName; }
 
-    // --- Serial link (serial/) ---
-    void BusyWait(std::uint32_t ms);
+    // --- Port list (PortButtons.cpp) ---
     void EnumerateSerialPorts();
     void EnablePortButtons();
     void OnRefreshSerialPorts();
-    void AskCompanionForPort(int port);
-    void ReturnPortToCompanion();
+    // True when port has a button in the list.
+    bool IsPortListed(int port) const;
+    // The port of the checked button; -1 when none is checked.
+    int ChosenPort() const;
 
-    // --- Update run and transfer (update/) ---
+    // --- Update run: each hands over to the session (UpdateHandlers.cpp) ---
     void OnBeginUpdate();
     platform::MsgResult OnToggleUpdate(platform::WParam, platform::LParam);
-    void ToggleUpdate();
     void OnPollTimer(unsigned timerId);
     platform::MsgResult OnDeviceReady(platform::WParam, platform::LParam);
-    void RunTransfer();
-    void StopBaseLink();
-    bool TransferFirmware();
-
-    // --- State; each member's meaning belongs to the subsystem named beside it ---
-    CRS232 m_serial;                  // serial
-    std::string firmwareVersion;      // firmware
-    std::string firmwareFileName;     // firmware; empty disables updates
-    std::string m_strWaitText;        // update run
-    int m_bUpdateArmed = 0;           // update run
-    int m_bReadySeen = 0;             // update run
-    int m_bLogoReady = 0;             // painting
-    unsigned m_nTimer = 0;            // update window
-    int m_portPresent[100] = {};      // port list
-    int m_portTable[22] = {};         // port list
-    std::uint32_t m_dwBlinkTick = 0;  // update run
-    int m_bBlinkOn = 0;               // update run
-    int m_nPageSize = 256;            // update run, page image, transfer
-    platform::Color m_crStepColor{0, 128, 0};  // update run; read by painting
-    int m_companionPort = -1;         // companion hand-off
+    // True while Begin Update may be pressed.
+    bool CanBeginUpdate() const;
 
 protected:
     std::span<const platform::MessageEntry> GetMessageMap() const override;
 
 private:
-    void BeginSequence();
-    void CancelRun();
+    // UpdateView (UpdateHandlers.cpp)
+    void ShowStatus(StatusLine line, const std::string& text) override;
+    void SetStepColor(platform::Color color) override { m_crStepColor = color; }
+    void ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon) override;
+    void BeginWaitCursor() override { CDialog::BeginWaitCursor(); }
+    void EndWaitCursor() override { CDialog::EndWaitCursor(); }
+    void LockControls(RunLock lock, int port) override;
+    void LabelRunButton(bool armed) override;
+    void ReleasePortButtons() override { EnablePortButtons(); }
+    void ReleaseControls() override;
+    void DisableUpdates() override;
+    void RedrawNow() override;
+    void PaintAndHandleOneMessage() override;
+    void PostTransferRequest() override;
+    void PostCancelRequest() override;
+
+    void ShowPortButtons();
+    void EnableRunControls(bool enable);
+
+    CUpdateSession& m_session;
+    std::uint8_t m_nCmdLinePort;
+    std::string firmwareVersion;      // first line of the description
+    std::string firmwareFileName;     // second line; empty disables updates
+    int m_bLogoReady = 0;
+    unsigned m_nTimer = 0;
+    int m_portPresent[100] = {};
+    int m_portTable[22] = {};
+    platform::Color m_crStepColor{0, 128, 0};  // as the session last set it
 };

@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "ui/ZELT_UpdateDlg.h"
+#include "serial/BusyWait.h"
+#include "serial/RS232.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ std::span<const BaseCommand> BaseWakeCommands() { return kWake; }
 std::span<const BaseCommand> BaseRelayCommands() { return kRelay; }
 
 // The Base's answers are never read: the speed changes and purges discard them.
-void SendBaseCommands(CZELT_UpdateDlg& dialog, std::span<const BaseCommand> commands) {
+void SendBaseCommands(CRS232& port, std::span<const BaseCommand> commands) {
     for (const BaseCommand& command : commands) {
-        if (command.baudRate != 0) dialog.m_serial.Reconfigure(command.baudRate, 'N', '8');
-        if (command.text[0] != '\0') dialog.m_serial.WriteString(command.text);
-        for (int i = 0; i < command.waitTimes; ++i) dialog.BusyWait(command.waitMs);
-        if (command.purge) dialog.m_serial.PurgeAndWait(kPurgeWaitMs);
+        if (command.baudRate != 0) port.Reconfigure(command.baudRate, 'N', '8');
+        if (command.text[0] != '\0') port.WriteString(command.text);
+        for (int i = 0; i < command.waitTimes; ++i) WaitAtLeast(command.waitMs);
+        if (command.purge) port.PurgeAndWait(kPurgeWaitMs);
     }
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-class CZELT_UpdateDlg;
+class CRS232;
 
 struct BaseCommand {
     int baudRate;        // 0 keeps the line speed; otherwise the port is reconfigured first
@@ -18,4 +18,4 @@ std::span<const BaseCommand> BaseWakeCommands();
 // Makes the Base relay to the radio module at 38400 baud.
 std::span<const BaseCommand> BaseRelayCommands();
 
-void SendBaseCommands(CZELT_UpdateDlg& dialog, std::span<const BaseCommand> commands);
+void SendBaseCommands(CRS232& port, std::span<const BaseCommand> commands);

@@ -2,10 +2,10 @@
 
 #include "platform/Clock.h"
 #include "platform/WinApp.h"
-#include "resources/Resource.h"
 #include "resources/Strings.h"
-#include "ui/ZELT_UpdateDlg.h"
 #include "update/PageRecord.h"
+#include "update/TransferTexts.h"
+#include "update/UpdateSession.h"
 
 namespace {
 
@@ -22,73 +22,78 @@ constexpr std::uint8_t kEndMarker[4] = {0xFF, 0xFF, 0xFF, 0xFF};
 
 }  // namespace
 
-bool CZELT_UpdateDlg::TransferFirmware() {
-    BeginWaitCursor();
-    bool succeeded = FirmwareTransfer(*this).Run();
-    EndWaitCursor();
-    return succeeded;
+bool CUpdateSession::TransferFirmware() {
+    m_view->BeginWaitCursor();
+    m_bAbortRequested = false;
+    RunOutcome outcome = FirmwareTransfer(*this).Run();
+    EndRun(outcome);
+    m_view->EndWaitCursor();
+    return outcome.kind == OutcomeKind::Succeeded;
 }
 
-bool FirmwareTransfer::Run() {
-    if (!m_dialog.CheckFirmwareFile()) return false;
+FirmwareTransfer::FirmwareTransfer(CUpdateSession& session) : m_session(session), m_port(session.m_serial) {}
+
+RunOutcome FirmwareTransfer::Run() {
+    if (!m_session.CheckFirmwareFile(m_session.m_firmwareFileName)) return RunOutcome::Failure(FailureKind::FirmwareCheck);
     m_resent = 0;
-    for (int id : {IDC_BOOT_LOADER_LINE, IDC_PROGRESS_LINE, IDC_RESULT_LINE}) m_dialog.SetDlgItemText(id, "");
-    m_dialog.BusyWait(kSettleMs);
-    m_dialog.m_serial.PurgeInput();
-    if (!ExchangeVersion() || !AwaitGoAhead() || !OpenPageImage()) return false;
-    if (m_pageCount == 0) return Fail(TransferFailure::EmptyFirmware);
-    if (!SendPages()) return false;
-    Finish();
-    return true;
+    for (StatusLine line : {StatusLine::BootLoader, StatusLine::Progress, StatusLine::Result}) m_session.ShowStatus(line, "");
+    m_session.BusyWait(kSettleMs);
+    m_port.PurgeInput();
+    if (!ExchangeVersion() || !AwaitGoAhead() || !OpenPageImage()) return m_outcome;
+    if (m_pageCount == 0 && !Fail(FailureKind::EmptyFirmware)) return m_outcome;
+    if (!SendPages()) return m_outcome;
+    return Finish();
 }
 
 bool FirmwareTransfer::WaitForByte(std::uint32_t start, std::uint32_t limitMs) {
     for (;;) {
         std::uint32_t elapsed = platform::TicksSince(start);
         if (elapsed >= limitMs) return false;
-        if (m_dialog.m_serial.BytesAvailable() > 0) return true;
-        m_dialog.m_serial.WaitForInput(limitMs - elapsed);
+        if (m_port.BytesAvailable() > 0) return true;
+        m_port.WaitForInput(limitMs - elapsed);
     }
 }
 
 bool FirmwareTransfer::ExchangeVersion() {
-    m_dialog.m_serial.WriteFramedString(kVersionRequest);
-    m_dialog.BusyWait(kAfterRequestMs);
+    m_port.WriteFramedString(kVersionRequest);
+    m_session.BusyWait(kAfterRequestMs);
     char reply[12] = {};
     int count = 0;
     std::uint32_t start = platform::GetTickCount();
     while (WaitForByte(start, kVersionLimitMs)) {
         std::uint8_t byte = 0;
-        if (m_dialog.m_serial.Read(&byte, 1) != 1) return Fail(TransferFailure::InvalidVersion);
+        if (m_port.Read(&byte, 1) != 1) return Fail(FailureKind::InvalidVersion);
         if (byte == '\r') {
-            if (!IsAcceptedVersionReply(count, reply)) return Fail(TransferFailure::InvalidVersion);
-            m_dialog.SetDlgItemText(IDC_BOOT_LOADER_LINE, BootLoaderVersionLine(reply));
+            if (!IsAcceptedVersionReply(count, reply)) return Fail(FailureKind::InvalidVersion);
+            m_session.ShowStatus(StatusLine::BootLoader, BootLoaderVersionLine(reply));
             return true;
         }
         if (count < 11) reply[count] = static_cast<char>(byte);
         ++count;
     }
-    return Fail(TransferFailure::NoResponse);
+    return Fail(FailureKind::NoResponse);
 }
 
 // The first byte after the version's CR decides.
 bool FirmwareTransfer::AwaitGoAhead() {
-    m_dialog.SetDlgItemText(IDC_STEP_LINE, "");
-    if (!WaitForByte(platform::GetTickCount(), kGoAheadLimitMs)) return Fail(TransferFailure::NoReady);
+    m_session.ShowStatus(StatusLine::Step, "");
+    if (!WaitForByte(platform::GetTickCount(), kGoAheadLimitMs)) return Fail(FailureKind::NoReady);
     std::uint8_t byte = 0;
-    if (m_dialog.m_serial.Read(&byte, 1) != 1 || byte != kAccepted) return Fail(TransferFailure::InvalidReady);
+    if (m_port.Read(&byte, 1) != 1 || byte != kAccepted) return Fail(FailureKind::InvalidReady);
     return true;
 }
 
 bool FirmwareTransfer::OpenPageImage() {
-    if (!m_image.Open(m_dialog.PageImagePath(), platform::File::Mode::ReadWriteExclusive)) {
-        m_dialog.StopBaseLink();
-        m_dialog.MessageBox(kTempFileOpenMessage, kErrorCaption, platform::MessageIcon::None);
+    if (!m_image.Open(m_session.PageImagePath(), platform::File::Mode::ReadWriteExclusive)) {
+        m_session.StopBaseLink();
+        m_session.ShowMessage(kTempFileOpenMessage, kErrorCaption, platform::MessageIcon::None);
+        m_outcome = RunOutcome::Failure(FailureKind::TempFileOpen);
         return false;
     }
     std::int64_t length = m_image.Length();
-    m_pageCount = length > 0 ? static_cast<int>(length / m_dialog.m_nPageSize) : 0;
-    m_page.assign(static_cast<std::size_t>(m_dialog.m_nPageSize), 0);
+    m_pageCount = length > 0 ? static_cast<int>(length / m_session.m_nPageSize) : 0;
+    m_session.m_nPageCount = m_pageCount;
+    m_page.assign(static_cast<std::size_t>(m_session.m_nPageSize), 0);
     return true;
 }
 
@@ -99,28 +104,30 @@ bool FirmwareTransfer::SendPages() {
     int rejections = 0;
     std::uint64_t headerDue = GapFromNow();
     while (index < m_pageCount) {
+        if (m_session.m_bAbortRequested) return Abort();
         if (rejections == 0) {
             m_progress = ProgressLine(index + 1, m_pageCount, m_resent);
-            m_dialog.SetDlgItemText(IDC_PROGRESS_LINE, m_progress);
+            m_session.ShowStatus(StatusLine::Progress, m_progress);
             Refresh(index);
-            if (!ReadPage(index)) return Fail(TransferFailure::PageUnreadable);
+            if (!ReadPage(index)) return Fail(FailureKind::PageUnreadable);
         }
         SendPage(index, headerDue);
-        if (!WaitForByte(platform::GetTickCount(), kPageReplyLimitMs)) return Fail(TransferFailure::NoPageResponse);
+        if (!WaitForByte(platform::GetTickCount(), kPageReplyLimitMs))
+            return m_session.m_bAbortRequested ? Abort() : Fail(FailureKind::NoPageResponse);
         std::uint8_t reply = 0;
-        if (m_dialog.m_serial.Read(&reply, 1) != 1) reply = 0;
+        if (m_port.Read(&reply, 1) != 1) reply = 0;
         headerDue = GapFromNow();
         if (reply == kAccepted) {
             rejections = 0;
-            ++index;
+            m_session.m_nPagesAccepted = ++index;
             continue;
         }
-        if (reply != kRejected) return Fail(TransferFailure::PageNotAccepted, rejections);
+        if (reply != kRejected) return Fail(FailureKind::PageNotAccepted, rejections);
         ++rejections;
         ++m_resent;
-        m_dialog.SetDlgItemText(IDC_PROGRESS_LINE, m_progress);
+        m_session.ShowStatus(StatusLine::Progress, m_progress);
         Refresh(index);
-        if (rejections == kMaxSends) return Fail(TransferFailure::PageNotAccepted, rejections);
+        if (rejections == kMaxSends) return Fail(FailureKind::PageNotAccepted, rejections);
     }
     return true;
 }
@@ -131,44 +138,55 @@ std::uint64_t FirmwareTransfer::GapFromNow() {
 
 // A page that cannot be read back whole would go out as wrong firmware: that ends the transfer.
 bool FirmwareTransfer::ReadPage(int index) {
-    std::int64_t offset = std::int64_t(index) * m_dialog.m_nPageSize;
+    std::int64_t offset = std::int64_t(index) * m_session.m_nPageSize;
     return m_image.Seek(offset) && m_image.Read(m_page.data(), m_page.size()) == std::int64_t(m_page.size());
 }
 
 void FirmwareTransfer::SendPage(int index, std::uint64_t headerDue) {
-    auto offset = PageOffsetBytes(static_cast<std::uint32_t>(index) * static_cast<std::uint32_t>(m_dialog.m_nPageSize));
+    auto offset = PageOffsetBytes(static_cast<std::uint32_t>(index) * static_cast<std::uint32_t>(m_session.m_nPageSize));
     std::uint8_t checksum = PageChecksum(m_page.data(), m_page.size());
-    CRS232& port = m_dialog.m_serial;
+    CRS232& port = m_port;
     platform::CurrentClock().WaitUntilNs(headerDue);
     port.WriteFramed(offset.data(), 4);
-    m_dialog.BusyWait(kRecordGapMs);
+    m_session.BusyWait(kRecordGapMs);
     port.WriteFramed(m_page.data(), static_cast<int>(m_page.size()));
-    m_dialog.BusyWait(kRecordGapMs);
+    m_session.BusyWait(kRecordGapMs);
     port.WriteFramed(&checksum, 1);
-    m_dialog.BusyWait(kRecordGapMs);
+    m_session.BusyWait(kRecordGapMs);
 }
 
 // A full repaint every fourth page; on every send one paint request and one pending message.
 void FirmwareTransfer::Refresh(int index) {
-    if (index % 4 == 0) m_dialog.Host()->RedrawNow();
-    m_dialog.Host()->PostPaintAndHandleOneMessage();
+    if (index % 4 == 0) m_session.m_view->RedrawNow();
+    m_session.m_view->PaintAndHandleOneMessage();
 }
 
-void FirmwareTransfer::Finish() {
-    m_dialog.m_serial.WriteFramed(kEndMarker, 4);
-    m_dialog.BusyWait(kRecordGapMs);
+RunOutcome FirmwareTransfer::Finish() {
+    m_port.WriteFramed(kEndMarker, 4);
+    m_session.BusyWait(kRecordGapMs);
     m_image.Close();
-    platform::AfxGetApp()->WriteProfileInt(kSettingsSection, kComPortEntry, m_dialog.m_serial.GetPortNumber());
-    m_dialog.StopBaseLink();
-    m_dialog.SetDlgItemText(IDC_RESULT_LINE, SuccessStatus());
-    m_dialog.MessageBox(SuccessMessage(), "Firmware Update Complete", platform::MessageIcon::Information);
+    platform::AfxGetApp()->WriteProfileInt(kSettingsSection, kComPortEntry, m_port.GetPortNumber());
+    m_session.StopBaseLink();
+    m_session.ShowStatus(StatusLine::Result, SuccessStatus());
+    m_session.ShowMessage(SuccessMessage(), "Firmware Update Complete", platform::MessageIcon::Information);
+    return RunOutcome::Success();
 }
 
-bool FirmwareTransfer::Fail(TransferFailure failure, int rejections) {
+bool FirmwareTransfer::Fail(FailureKind failure, int rejections) {
     m_image.Close();
-    m_dialog.StopBaseLink();
-    m_dialog.SetDlgItemText(IDC_RESULT_LINE, kFailureStatus);
-    m_dialog.MessageBox(FailureHead(failure, rejections) + ClosingText(), kErrorCaption,
-                        platform::MessageIcon::Warning);
+    m_session.StopBaseLink();
+    m_session.ShowStatus(StatusLine::Result, kFailureStatus);
+    m_session.ShowMessage(FailureHead(failure, rejections) + ClosingText(), kErrorCaption,
+                          platform::MessageIcon::Warning);
+    m_outcome = RunOutcome::Failure(failure);
+    return false;
+}
+
+// The user asked twice to stop: the page in flight is done, so the Base is stopped without a box.
+bool FirmwareTransfer::Abort() {
+    m_image.Close();
+    m_session.StopBaseLink();
+    m_session.ShowStatus(StatusLine::Result, kFailureStatus);
+    m_outcome = RunOutcome::Of(OutcomeKind::Interrupted);
     return false;
 }

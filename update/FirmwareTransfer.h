@@ -1,22 +1,22 @@
 #pragma once
-// One run of the boot loader handshake and page transfer, on the update window's port.
+// One run of the boot loader handshake and page transfer, on the session's port.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/File.h"
-#include "update/TransferTexts.h"
+#include "update/RunOutcome.h"
 
-class CZELT_UpdateDlg;
+class CUpdateSession;
+class CRS232;
 
 class FirmwareTransfer {
 public:
-    explicit FirmwareTransfer(CZELT_UpdateDlg& dialog) : m_dialog(dialog) {}
-    bool Run();
+    explicit FirmwareTransfer(CUpdateSession& session);
+    // The outcome of the transfer; Pending when the firmware file check stopped it before the Base.
+    RunOutcome Run();
 
 private:
-    enum class Reply { Accepted, Rejected, None };
-
     bool ExchangeVersion();
     bool AwaitGoAhead();
     bool OpenPageImage();
@@ -26,15 +26,18 @@ private:
     void SendPage(int index, std::uint64_t headerDue);
     std::uint64_t GapFromNow();
     void Refresh(int index);
-    void Finish();
-    bool Fail(TransferFailure failure, int rejections = 0);
+    RunOutcome Finish();
+    bool Fail(FailureKind failure, int rejections = 0);
+    bool Abort();
     // Waits until a byte is queued or limitMs have passed since start.
     bool WaitForByte(std::uint32_t start, std::uint32_t limitMs);
 
-    CZELT_UpdateDlg& m_dialog;
+    CUpdateSession& m_session;
+    CRS232& m_port;
     platform::File m_image;
     int m_pageCount = 0;
     int m_resent = 0;
     std::string m_progress;
     std::vector<std::uint8_t> m_page;
+    RunOutcome m_outcome;
 };

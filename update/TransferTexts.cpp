@@ -22,20 +22,21 @@ std::string ProgressLine(int page, int pageCount, int resent) {
 
 std::string BootLoaderVersionLine(const char* version) { return std::string("Boot loader version  =  ") + version; }
 
-std::string FailureHead(TransferFailure failure, int rejections) {
+std::string FailureHead(FailureKind failure, int rejections) {
     switch (failure) {
-        case TransferFailure::NoResponse:
+        case FailureKind::NoResponse:
             return "No response from the " + kProduct + ".\n\nThis procedure is trying to update a " +
                    "ZQT Indicator that contains a TQ9.1 Radio Module" + ".";
-        case TransferFailure::InvalidVersion: return "Invalid version response from the " + kProduct + ".     ";
-        case TransferFailure::NoReady: return "No ready response from the " + kProduct + ".";
-        case TransferFailure::InvalidReady: return "Invalid ready response from the " + kProduct + ".     ";
-        case TransferFailure::EmptyFirmware:
+        case FailureKind::InvalidVersion: return "Invalid version response from the " + kProduct + ".     ";
+        case FailureKind::NoReady: return "No ready response from the " + kProduct + ".";
+        case FailureKind::InvalidReady: return "Invalid ready response from the " + kProduct + ".     ";
+        case FailureKind::EmptyFirmware:
             return "The firmware file holds no data, so there is nothing to send to the " + kProduct + ".";
-        case TransferFailure::PageUnreadable: return "Unable to read the temporary firmware file.";
-        case TransferFailure::NoPageResponse: return "No response from the " + kProduct + ".";
-        case TransferFailure::PageNotAccepted:
+        case FailureKind::PageUnreadable: return "Unable to read the temporary firmware file.";
+        case FailureKind::NoPageResponse: return "No response from the " + kProduct + ".";
+        case FailureKind::PageNotAccepted:
             return Format("Have tried %d times to send the current firmware page to the ", rejections) + kProduct + ".";
+        default: break;
     }
     return std::string();
 }
@@ -53,3 +54,5 @@ std::string SuccessStatus() { return kProduct + " firmware successfully updated"
 std::string SuccessMessage() { return "The " + kProduct + " firmware has been successfully updated.     "; }
 
 std::string OpenPortFailedMessage(int port) { return Format("Unable to open serial port COM%d     ", port); }
+
+std::string PortLostMessage(int port) { return "The serial port COM" + std::to_string(port) + " is no longer available."; }

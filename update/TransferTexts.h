@@ -2,28 +2,22 @@
 // Texts of the page transfer: status lines, message heads and the closing text.
 #include <string>
 
+#include "update/RunOutcome.h"
+
 inline constexpr const char* kErrorCaption = "Firmware Update Error";
 inline constexpr const char* kFailureStatus = "Firmware update failed";
 inline constexpr const char* kVersionRequest = "&*-KX-ZQT-TQ91-1.05";
 inline constexpr const char* kTempFileOpenMessage = "Unable to open the temporary firmware file.               ";
 
-enum class TransferFailure {
-    NoResponse,
-    InvalidVersion,
-    NoReady,
-    InvalidReady,
-    EmptyFirmware,
-    PageUnreadable,
-    NoPageResponse,
-    PageNotAccepted,
-};
 
 std::string ProgressLine(int page, int pageCount, int resent);
 std::string BootLoaderVersionLine(const char* version);
 // The head of a failure's message; rejections only for PageNotAccepted.
-std::string FailureHead(TransferFailure failure, int rejections);
+std::string FailureHead(FailureKind failure, int rejections);
 // Appended to every failure message: what happened, what to do, whom to call.
 std::string ClosingText();
 std::string SuccessStatus();
 std::string SuccessMessage();
 std::string OpenPortFailedMessage(int port);
+// The head of the message about a device that went away while the run was armed.
+std::string PortLostMessage(int port);

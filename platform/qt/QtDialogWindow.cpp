@@ -78,16 +78,10 @@ int QtDialogWindow::RunModalLoop() {
 
 void QtDialogWindow::DispatchCommand(int id) { m_dialog.Dispatch(EventKind::Command, static_cast<unsigned>(id)); }
 
-// Esc is command 2 unless the window has a control 2 that is disabled.
-bool QtDialogWindow::EscapeAllowed() const {
-    QWidget* cancel = Control(kIdCancel);
-    return cancel == nullptr || cancel->isEnabled();
-}
-
 void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Escape:
-            if (EscapeAllowed()) DispatchCommand(kIdCancel);
+            m_dialog.RequestClose(CloseRequest::EscapeKey);
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter: DispatchCommand(m_controls.DefaultCommandId()); break;
@@ -96,10 +90,10 @@ void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
-// The close box is command 2 while the Close command is enabled; the window never closes itself.
+// The close box asks the dialog; the window never closes itself.
 void QtDialogWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (m_systemMenuCommandsEnabled && !m_ended) DispatchCommand(kIdCancel);
+    if (!m_ended) m_dialog.RequestClose(CloseRequest::CloseCommand);
 }
 
 void QtDialogWindow::customEvent(QEvent* event) {

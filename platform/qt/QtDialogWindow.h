@@ -62,7 +62,6 @@ protected:
 private:
     void ApplyWindowStyle(QWidget* owner);
     void DispatchCommand(int id);
-    bool EscapeAllowed() const;
     void PaintWindow();
 
     CDialog& m_dialog;

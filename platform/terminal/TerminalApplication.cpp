@@ -34,9 +34,9 @@ int RunInTerminal(int argc, char** argv, CWinApp& app) {
     options.interruptFd = InstallInterruptPipe();
     TerminalDialogBackend backend(options);
     SetDialogBackend(&backend);
-    app.Run(std::vector<std::string>(argv + 1, argv + argc));
+    int status = app.Run(std::vector<std::string>(argv + 1, argv + argc));
     SetDialogBackend(nullptr);
-    return backend.ExitStatus();
+    return status;
 }
 
 }  // namespace platform

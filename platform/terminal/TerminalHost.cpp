@@ -29,14 +29,14 @@ int InstallInterruptPipe() {
     return fds[0];
 }
 
-// The update window runs until its outcome; a dialog it opens is shown and closed at once.
+// The first window runs until the program's run is finished; a dialog it opens is shown and
+// closed at once.
 int TerminalDialogBackend::RunModal(CDialog& dialog, const DialogTemplate&) {
     TerminalWindow window(dialog, m_options);
     dialog.AttachHost(&window);
     ++m_depth;
     dialog.OnInitDialog();
-    int status = m_depth == 1 ? window.RunUpdate() : kExitSuccess;
-    if (m_depth == 1) m_exitStatus = status;
+    if (m_depth == 1 && CurrentTerminalRun() != nullptr) window.Run(*CurrentTerminalRun());
     dialog.Dispatch(EventKind::Destroy, 0);
     --m_depth;
     dialog.AttachHost(nullptr);

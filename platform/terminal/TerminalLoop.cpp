@@ -1,19 +1,22 @@
-// The terminal window's event loop: posted messages, the timer, Enter and Ctrl+C.
+// The terminal window's event loop: posted messages, the timer, Enter and interrupts.
 #include <poll.h>
 #include <unistd.h>
 
 #include "platform/terminal/TerminalWindow.h"
-#include "resources/Resource.h"
 
 namespace platform {
 
+// The status lines that have something to say, then the radio buttons as the port list.
 void TerminalWindow::PrintStart() {
-    for (int id : {IDC_FIRMWARE_FILE_LINE, IDC_FIRMWARE_VERSION_LINE})
-        std::fprintf(m_options.output, "%s\n", m_controls[id].text.c_str());
+    for (const ControlTemplate& control : m_dialog.Layout().controls) {
+        if ((control.style & StyleStatusLine) == 0) continue;
+        const std::string& text = m_controls[control.id].text;
+        if (!text.empty()) std::fprintf(m_options.output, "%s\n", text.c_str());
+    }
     std::string ports;
-    for (int id = IDC_PORT_1; id <= IDC_PORT_22; ++id) {
-        const Control& port = m_controls[id];
-        if (!port.visible) continue;
+    for (const ControlTemplate& control : m_dialog.Layout().controls) {
+        const Control& port = m_controls[control.id];
+        if (control.kind != ControlKind::RadioButton || !port.visible) continue;
         ports += "  " + std::string(port.checked ? "(*) " : "( ) ") + port.text;
         if (!port.toolTip.empty()) ports += "  " + port.toolTip;
         ports += "\n";
@@ -22,41 +25,20 @@ void TerminalWindow::PrintStart() {
     std::fflush(m_options.output);
 }
 
-int TerminalWindow::RunUpdate() {
+void TerminalWindow::Run(TerminalRun& run) {
+    m_run = &run;
     PrintStart();
     m_begun = true;
-    if (!IsDlgItemEnabled(IDC_BEGIN_UPDATE)) {
-        std::fprintf(m_options.output, "No update can be started.\n");
-        return kExitNothingToDo;
-    }
-    if (m_options.inputIsTerminal) {
-        std::fprintf(m_options.output, "Press Enter to begin the update (Enter again cancels; Ctrl+C stops).\n");
-        std::fflush(m_options.output);
-    } else {
-        PressBegin();
-    }
-    for (CheckOutcome(); !m_ended; CheckOutcome()) {
+    bool going = run.Start(*this);
+    while (going && !run.Finished()) {
         if (!HandleOnePending()) WaitForEvent();
+        going = !m_ended;
     }
     EndPendingProgressLine();
-    if (m_interrupted) return kExitInterrupted;
-    return m_lastCaption == "Firmware Update Complete" && !m_cancelled ? kExitSuccess : kExitFailed;
-}
-
-void TerminalWindow::PressBegin() {
-    if (!IsDlgItemEnabled(IDC_BEGIN_UPDATE)) return;
-    m_pressed = true;
-    m_dialog.Dispatch(EventKind::Command, IDC_BEGIN_UPDATE);
-}
-
-bool TerminalWindow::IsArmed() const { return GetDlgItemText(IDC_BEGIN_UPDATE) == "Cancel Update"; }
-
-// Once Begin Update was pressed, the run is over when the window is idle again.
-void TerminalWindow::CheckOutcome() {
-    if (m_ended || !m_posted.empty() || IsArmed()) return;
-    if (!m_pressed && !m_interrupted) return;
-    m_dialog.Dispatch(EventKind::Command, kIdCancel);
+    run.Finish(*this);
+    if (!m_ended) m_dialog.Dispatch(EventKind::Command, kIdCancel);
     m_ended = true;
+    m_run = nullptr;
 }
 
 bool TerminalWindow::HandleOnePending() {
@@ -88,7 +70,12 @@ void TerminalWindow::WaitForEvent() {
     if (fds[1].revents & (POLLIN | POLLHUP)) OnInput();
 }
 
-// Enter presses Begin Update, and Cancel Update while a run is armed.
+// A long handler (the transfer) lets interrupts through between its steps.
+void TerminalWindow::CheckInterrupt() {
+    pollfd watch{m_options.interruptFd, POLLIN, 0};
+    if (m_options.interruptFd >= 0 && poll(&watch, 1, 0) > 0 && (watch.revents & POLLIN)) OnInterrupt();
+}
+
 void TerminalWindow::OnInput() {
     char buffer[256];
     ssize_t got = read(m_options.input, buffer, sizeof buffer);
@@ -98,24 +85,16 @@ void TerminalWindow::OnInput() {
     }
     bool enter = false;
     for (ssize_t i = 0; i < got; ++i) enter = enter || buffer[i] == '\n';
-    if (!enter) return;
-    if (!m_pressed) {
-        PressBegin();
-    } else if (IsArmed()) {
-        m_cancelled = true;
-        m_dialog.Dispatch(EventKind::Command, IDC_BEGIN_UPDATE);
-    }
+    if (enter && m_run != nullptr) m_run->OnEnter(*this);
 }
 
-// Ctrl+C cancels an armed run through the normal cancel path, or ends an idle window.
+// One byte for each signal, so a second Ctrl+C is a second interrupt even when both are queued.
 void TerminalWindow::OnInterrupt() {
-    char drain[64];
-    while (read(m_options.interruptFd, drain, sizeof drain) > 0) {
+    char byte = 0;
+    while (read(m_options.interruptFd, &byte, 1) == 1) {
+        EndPendingProgressLine();
+        if (m_run != nullptr) m_run->OnInterrupt(*this);
     }
-    m_interrupted = true;
-    EndPendingProgressLine();
-    std::fprintf(m_options.output, "Interrupted.\n");
-    if (IsArmed()) m_dialog.Dispatch(EventKind::Command, IDC_BEGIN_UPDATE);
 }
 
 }  // namespace platform

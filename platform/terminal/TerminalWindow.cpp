@@ -2,23 +2,14 @@
 
 #include <algorithm>
 
-#include "resources/Resource.h"
-
 namespace platform {
-
-namespace {
-// Lines whose changes a user follows; the others are set once at start.
-constexpr int kStatusLines[] = {IDC_FIRMWARE_FILE_LINE, IDC_FIRMWARE_VERSION_LINE, IDC_BOOT_LOADER_LINE,
-                                IDC_PROGRESS_LINE,      IDC_RESULT_LINE,           IDC_STEP_LINE};
-
-bool IsStatusLine(int id) { return std::find(std::begin(kStatusLines), std::end(kStatusLines), id) != std::end(kStatusLines); }
-}  // namespace
 
 TerminalWindow::TerminalWindow(CDialog& dialog, const TerminalOptions& options)
     : m_dialog(dialog), m_options(options) {
     for (const ControlTemplate& control : dialog.Layout().controls) {
         if (control.id == -1) continue;
         m_controls[control.id].text = std::string(control.text);
+        m_controls[control.id].style = control.style;
     }
 }
 
@@ -32,7 +23,7 @@ void TerminalWindow::SetDlgItemText(int id, const std::string& text) {
     Control& control = m_controls[id];
     bool changed = control.text != text;
     control.text = text;
-    if (changed && m_begun && IsStatusLine(id)) PrintStatus(id, text);
+    if (changed && m_begun && (control.style & StyleStatusLine) != 0) PrintStatus(id, text);
 }
 
 std::string TerminalWindow::GetDlgItemText(int id) const {
@@ -75,7 +66,12 @@ void TerminalWindow::MessageBox(const std::string& text, const std::string& capt
     if (text.empty() || text.back() != '\n') std::fputc('\n', m_options.output);
     std::fputc('\n', m_options.output);
     std::fflush(m_options.output);
-    m_lastCaption = caption;
+}
+
+void TerminalWindow::PrintLine(const std::string& text) {
+    EndPendingProgressLine();
+    std::fprintf(m_options.output, "%s\n", text.c_str());
+    std::fflush(m_options.output);
 }
 
 void TerminalWindow::PostMessage(unsigned message, WParam wParam, LParam lParam) {
@@ -95,7 +91,9 @@ void TerminalWindow::KillTimer(unsigned id) {
 }
 
 // The transfer lets one pending message through per page: a posted one, else a due tick.
+// An interrupt is looked at here too, the one point where a transfer hears the user.
 void TerminalWindow::PostPaintAndHandleOneMessage() {
+    CheckInterrupt();
     if (!m_posted.empty() || (m_timerRunning && MillisecondsToTimer() == 0)) HandleOnePending();
 }
 
@@ -114,7 +112,7 @@ void TerminalWindow::EndDialog(int) { m_ended = true; }
 
 void TerminalWindow::PrintStatus(int id, const std::string& text) {
     if (text.empty()) return;  // a blanked line says nothing new
-    bool progress = id == IDC_PROGRESS_LINE;
+    bool progress = (m_controls[id].style & StyleProgressLine) != 0;
     if (progress && m_options.outputIsTerminal) {
         std::fprintf(m_options.output, "\r\033[K%s", text.c_str());
         m_progressPending = true;

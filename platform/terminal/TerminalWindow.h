@@ -11,12 +11,16 @@
 
 namespace platform {
 
-class TerminalWindow : public DialogHost {
+class TerminalWindow : public DialogHost, public TerminalConsole {
 public:
     TerminalWindow(CDialog& dialog, const TerminalOptions& options);
 
-    // Runs the update window: start-up print, Begin on Enter, events until the outcome.
-    int RunUpdate();
+    // Prints the window's start, then handles its events until the run is finished.
+    void Run(TerminalRun& run);
+
+    // TerminalConsole
+    void PrintLine(const std::string& text) override;
+    bool InputIsTerminal() const override { return m_options.inputIsTerminal; }
 
     void SetWindowText(const std::string& text) override;
     void SetDlgItemText(int id, const std::string& text) override;
@@ -38,7 +42,7 @@ public:
     void RedrawNow() override {}
     void PostPaintAndHandleOneMessage() override;
     bool AppendSystemMenuEntry(unsigned, const std::string&) override { return false; }
-    void EnableSystemMenuCommands(bool enable) override { m_canClose = enable; }
+    void EnableSystemMenuCommands(bool) override {}
     void GetScreenSize(int& width, int& height) const override;
     void GetWindowRect(int& left, int& top, int& width, int& height) const override;
     void MoveWindow(int, int) override {}
@@ -47,11 +51,10 @@ public:
     void EndDialog(int result) override;
 
     bool Ended() const { return m_ended; }
-    const std::string& LastMessageCaption() const { return m_lastCaption; }
-    bool Interrupted() const { return m_interrupted; }
 
 private:
     struct Control {
+        unsigned style = 0;
         std::string text;
         bool enabled = true;
         bool visible = true;
@@ -68,13 +71,11 @@ private:
     void PrintStart();
     void PrintStatus(int id, const std::string& text);
     void EndPendingProgressLine();
-    void PressBegin();
     bool HandleOnePending();
     void WaitForEvent();
+    void CheckInterrupt();
     void OnInput();
     void OnInterrupt();
-    void CheckOutcome();
-    bool IsArmed() const;
     int MillisecondsToTimer() const;
 
     CDialog& m_dialog;
@@ -85,15 +86,11 @@ private:
     unsigned m_timerId = 0;
     std::chrono::milliseconds m_timerPeriod{0};
     Clock::time_point m_timerDue;
+    TerminalRun* m_run = nullptr;
     bool m_ended = false;
-    bool m_canClose = true;
     bool m_begun = false;
-    bool m_pressed = false;
-    bool m_cancelled = false;
-    bool m_interrupted = false;
     bool m_inputOpen = true;
     bool m_progressPending = false;  // the last printed line is a progress line without its end
-    std::string m_lastCaption;
 };
 
 }  // namespace platform

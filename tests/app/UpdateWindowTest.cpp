@@ -3,19 +3,19 @@
 #include "resources/Resource.h"
 #include "tests/support/FakeDialogHost.h"
 #include "tests/support/TestFolder.h"
-#include "ui/WindowTexts.h"
 #include "ui/ZELT_UpdateDlg.h"
 
 namespace {
 
 class UpdateWindow : public ::testing::Test {
 protected:
+    UpdateWindow() : dialog(session) {}
     void Open() {
-        dialog.m_strProgramFolder = folder.Path();
-        dialog.m_strTempFolder = folder.Path();
+        session.SetFolders(folder.Path(), folder.Path());
         host.Create(dialog);
     }
     TestFolder folder;
+    CUpdateSession session;
     CZELT_UpdateDlg dialog;
     FakeDialogHost host;
 };
@@ -27,13 +27,31 @@ TEST_F(UpdateWindow, SetsItsTextsAtInitialisation) {
     EXPECT_EQ(host.systemMenuEntries[0], "About Veltaro TQ9.1 Radio in ZQT Indicator Update && Contact Information...");
     EXPECT_EQ(host.Text(IDC_USE_WITH_LINE),
               "Use for updating Veltaro TQ9.1 Radio Embedded in a ZQT Tamsel or Orvix Indicator via a wireless link.");
-    EXPECT_EQ(host.Text(IDC_LOGO_NOTE), LogoNoteText());
-    EXPECT_EQ(host.Text(IDC_INSTRUCTIONS), InstructionText());
-    EXPECT_EQ(InstructionText().back(), '\n');
-    EXPECT_TRUE(InstructionText().ends_with("sentence.\n") ||
-                InstructionText().ends_with("  - A message box will indicate the success of the update.\n"));
+    EXPECT_EQ(host.Text(IDC_LOGO_NOTE),
+              "This update can only be used for ZQT Tamsel and Orvix Indicators that display this TQ9.1 logo on the "
+              "product.");
+    EXPECT_EQ(host.Text(IDC_INSTRUCTIONS),
+              "Procedure for Updating the Veltaro TQ9.1 firmware in ZQT Tamsel and Orvix Indicators:\n"
+              "  - Connect a Veltaro USB Base or RS-232 Base to a USB or serial port on your PC.\n"
+              "  - If you connected the Base to a USB port, you may need to press the \"Refresh Serial Ports\" "
+              "button.\n"
+              "  - Select the appropriate serial port (only installed ports are displayed).\n"
+              "  - Press the Begin Update button below.\n"
+              "\n"
+              "  - Refer to the \"Using ZQT Indicator with Veltaro\" Tech Note for the procedure to access the Radio "
+              "Menu.\n"
+              "  - This Tech Note can be accessed from the Brevo and Extended Setup Programs and the Product "
+              "Resources DVD.\n"
+              "\n"
+              "  - Enter the Radio Menu on the ZQT Indicator.\n"
+              "      -- Press and hold the \"IN mm\" button until uPd appears on the ZQT display (approx 4 seconds).\n"
+              "      -- Release the \"IN mm\" button.\n"
+              "      -- The firmware update should begin.\n"
+              "      -- If you need to manually exit the uPd mode, press and release the OFF button.\n"
+              "\n"
+              "  - Monitor the Firmware Update Status information.\n"
+              "  - A message box will indicate the success of the update.\n");
     EXPECT_EQ(host.Text(IDC_STEP_LINE), "");
-    EXPECT_EQ(dialog.m_bLogoReady, 1);
 }
 
 TEST_F(UpdateWindow, StartsThePollTimer) {
@@ -41,7 +59,6 @@ TEST_F(UpdateWindow, StartsThePollTimer) {
     EXPECT_TRUE(host.timerRunning);
     EXPECT_EQ(host.timerId, 10u);
     EXPECT_EQ(host.timerPeriod, 500u);
-    EXPECT_EQ(dialog.m_nTimer, 10u);
     host.Destroy();
     EXPECT_FALSE(host.timerRunning);
 }
@@ -63,15 +80,6 @@ TEST_F(UpdateWindow, EnterDoesNothingAndEscapeEndsTheIdleWindow) {
     host.PressEscape();
     EXPECT_TRUE(host.ended);
     EXPECT_EQ(host.endResult, platform::kIdCancel);
-}
-
-TEST_F(UpdateWindow, CannotBeEndedWhileDoneAndCloseAreLocked) {
-    Open();
-    host.EnableDlgItem(IDC_DONE, false);
-    host.EnableSystemMenuCommands(false);
-    host.PressEscape();
-    host.CloseFromTitleBar();
-    EXPECT_FALSE(host.ended);
 }
 
 TEST_F(UpdateWindow, ContactButtonAndSystemMenuEntryOpenTheSameAboutBox) {

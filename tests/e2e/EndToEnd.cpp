@@ -69,8 +69,7 @@ void EndToEnd::SetUp() {
     places = {folder / "config/Quendrel Systems/serial-ports.conf", folder / "no-sys/", "/dev/",
               folder / "no-by-id/"};
     platform::SetPortMapPlaces(&places);
-    dialog.m_strProgramFolder = folder / "program/";
-    dialog.m_strTempFolder = folder / "temp/";
+    session.SetFolders(folder / "program/", folder / "temp/");
 }
 
 void EndToEnd::TearDown() {
@@ -144,7 +143,7 @@ RunEnd EndToEnd::AwaitEndOfRun(QtDialogProbe& probe) {
             end.box = SeenMessageBox{platform::qt::ToStdString(box->windowTitle()),
                                      platform::qt::ToStdString(box->text()), IconOf(*box)};
             end.resultLineAtBox = LineText(IDC_RESULT_LINE);
-            end.portOpenAtBox = dialog.m_serial.IsOpen();
+            end.portOpenAtBox = session.IsPortOpen();
             end.pageImageAtBox = PageImageExists();
             end.settingsAtBox = Settings();
             box->button(QMessageBox::Ok)->click();
@@ -178,9 +177,9 @@ void EndToEnd::ExpectControlsRestored(QtDialogProbe& probe) {
 }
 
 bool EndToEnd::PortOpen(QtDialogProbe& probe) {
-    return probe.OnWindowThread([this] { return dialog.m_serial.IsOpen(); });
+    return probe.OnWindowThread([this] { return session.IsPortOpen(); });
 }
 
-bool EndToEnd::PageImageExists() const { return std::filesystem::exists(dialog.PageImagePath()); }
+bool EndToEnd::PageImageExists() const { return std::filesystem::exists(session.PageImagePath()); }
 
 std::string EndToEnd::Settings() const { return folder.ReadFile("config/Quendrel Systems/ZELT_Update.conf"); }

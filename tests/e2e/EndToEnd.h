@@ -83,7 +83,8 @@ protected:
     std::string ReceivedImage() const { return folder.ReadFile("received.bin"); }
 
     TestFolder folder;
-    CZELT_UpdateDlg dialog;
+    CUpdateSession session;
+    CZELT_UpdateDlg dialog{session};
     std::unique_ptr<SimulatorProcess> simulator;
 
 private:

@@ -19,7 +19,7 @@ TEST_F(EndToEnd, CancelUpdateWhileArmedStopsTheBaseAndGivesTheWindowBack) {
     StartSimulator({"--silent-at", "ready"});
     RunWindow([&](QtDialogProbe& probe) {
         BeginUpdate(probe);
-        ASSERT_TRUE(probe.WaitUntil([this] { return dialog.m_bUpdateArmed == 1; }, 20s));
+        ASSERT_TRUE(probe.WaitUntil([this] { return session.IsArmed(); }, 20s));
         EXPECT_EQ(probe.Text(IDC_BEGIN_UPDATE), "Cancel Update");
         for (int id : {IDC_BEGIN_UPDATE, IDC_PORT_1}) EXPECT_TRUE(probe.Enabled(id)) << id;
         for (int id : {IDC_DONE, IDC_REFRESH_PORTS, IDC_CONTACT_INFO}) EXPECT_FALSE(probe.Enabled(id)) << id;
@@ -31,7 +31,7 @@ TEST_F(EndToEnd, CancelUpdateWhileArmedStopsTheBaseAndGivesTheWindowBack) {
         EXPECT_EQ(probe.Text(IDC_RESULT_LINE), "");
         EXPECT_FALSE(PortOpen(probe));
         EXPECT_FALSE(PageImageExists());
-        EXPECT_EQ(probe.OnWindowThread([this] { return dialog.m_bUpdateArmed; }), 0);
+        EXPECT_EQ(probe.OnWindowThread([this] { return session.IsArmed(); }), false);
     });
     EXPECT_EQ(Settings(), kSettingsBefore);
     std::vector<TrafficEvent> log = FinishSimulator();

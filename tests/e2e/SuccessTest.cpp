@@ -72,18 +72,18 @@ TEST_F(EndToEndSuccess, APageRejectedTwiceGoesOutThreeTimesAndCountsFromTheNextP
 // Looks at the port when the posted ready message reaches the window, before its handler runs.
 class ReadyMessageWatch : public QObject {
 public:
-    ReadyMessageWatch(QObject* window, CZELT_UpdateDlg& dialog, int& queued)
-        : QObject(window), m_dialog(dialog), m_queued(queued) {}
+    ReadyMessageWatch(QObject* window, CUpdateSession& session, int& queued)
+        : QObject(window), m_session(session), m_queued(queued) {}
 
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
         // Posted window messages are the only events of user types.
-        if (event->type() >= QEvent::User && m_dialog.m_bReadySeen == 1 && m_queued < 0)
-            m_queued = m_dialog.m_serial.BytesAvailable();
+        if (event->type() >= QEvent::User && m_session.IsReadySeen() && m_queued < 0)
+            m_queued = m_session.QueuedInput();
         return false;
     }
 
 private:
-    CZELT_UpdateDlg& m_dialog;
+    CUpdateSession& m_session;
     int& m_queued;
 };
 
@@ -97,7 +97,7 @@ TEST_F(EndToEndSuccess, DropsBytesBeforeTheReadyByteAndLeavesThoseAfterItToTheTr
     RunWindow([&](QtDialogProbe& probe) {
         probe.OnWindowThread([&] {
             QObject* window = QtDialogProbe::TopWindow();
-            window->installEventFilter(new ReadyMessageWatch(window, dialog, queuedAtReady));
+            window->installEventFilter(new ReadyMessageWatch(window, session, queuedAtReady));
         });
         BeginUpdate(probe);
         end = AwaitEndOfRun(probe);

@@ -61,8 +61,8 @@ TEST_F(DescriptionFile, LinesAreReadAsTheyStand) {
         host.messageBoxes.clear();
         host.EnableDlgItem(IDC_BEGIN_UPDATE, true);
         dialog.LoadFirmwareDescription();
-        EXPECT_EQ(dialog.firmwareVersion, c.version);
-        EXPECT_EQ(dialog.firmwareFileName, c.name);
+        EXPECT_EQ(dialog.FirmwareVersion(), c.version);
+        EXPECT_EQ(dialog.FirmwareFileName(), c.name);
         EXPECT_TRUE(host.messageBoxes.empty());
         EXPECT_TRUE(host.Enabled(IDC_BEGIN_UPDATE));
         EXPECT_EQ(host.Text(IDC_FIRMWARE_VERSION_LINE), std::string("Firmware version  =  ") + c.version);
@@ -85,8 +85,8 @@ TEST_F(DescriptionFile, WithoutASecondLineNamesAnEmptyFirmwareFile) {
         EXPECT_EQ(host.messageBoxes[0].text, FirmwareHexMessage(name));
         EXPECT_EQ(host.messageBoxes[0].caption, kWarningCaption);
         EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::Warning);
-        EXPECT_EQ(dialog.firmwareVersion, "");
-        EXPECT_EQ(dialog.firmwareFileName, "");
+        EXPECT_EQ(dialog.FirmwareVersion(), "");
+        EXPECT_EQ(dialog.FirmwareFileName(), "");
         EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
         EXPECT_EQ(host.Text(IDC_FIRMWARE_VERSION_LINE), "Firmware version  =  ");
         EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =  " + name);
@@ -97,7 +97,6 @@ TEST_F(DescriptionFile, MissingDescriptionDisablesTheUpdateAndLeavesTheFileLine)
     host.SetDlgItemText(IDC_BOOT_LOADER_LINE, "old");
     host.SetDlgItemText(IDC_PROGRESS_LINE, "old");
     host.SetDlgItemText(IDC_RESULT_LINE, "old");
-    dialog.m_strWaitText = "old";
     dialog.LoadFirmwareDescription();
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].text, "Unable to open the firmware description file:     \n     " +
@@ -111,8 +110,7 @@ TEST_F(DescriptionFile, MissingDescriptionDisablesTheUpdateAndLeavesTheFileLine)
     EXPECT_EQ(host.Text(IDC_BOOT_LOADER_LINE), "");
     EXPECT_EQ(host.Text(IDC_PROGRESS_LINE), "");
     EXPECT_EQ(host.Text(IDC_RESULT_LINE), "");
-    EXPECT_EQ(dialog.m_strWaitText, "");
-    EXPECT_EQ(dialog.firmwareFileName, "");
+    EXPECT_EQ(dialog.FirmwareFileName(), "");
 }
 
 TEST_F(DescriptionFile, MissingFirmwareFileEmptiesBothFields) {
@@ -123,8 +121,8 @@ TEST_F(DescriptionFile, MissingFirmwareFileEmptiesBothFields) {
               "Unable to open the firmware hex file:     \n     TQ91_ZQT_v1.08.bin     ");
     EXPECT_EQ(host.messageBoxes[0].caption, kWarningCaption);
     EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::Warning);
-    EXPECT_EQ(dialog.firmwareVersion, "");
-    EXPECT_EQ(dialog.firmwareFileName, "");
+    EXPECT_EQ(dialog.FirmwareVersion(), "");
+    EXPECT_EQ(dialog.FirmwareFileName(), "");
     EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
     EXPECT_EQ(host.Text(IDC_FIRMWARE_VERSION_LINE), "Firmware version  =  ");
     EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =  TQ91_ZQT_v1.08.bin");
@@ -135,11 +133,11 @@ TEST_F(DescriptionFile, EmptyProgramFolderAndNoNameDisableWithoutAMessage) {
     std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(program.Path());
     program.WriteFile(kDescriptionName, "1.07\n");
-    dialog.m_strProgramFolder.clear();
+    UseProgramFolder("");
     dialog.LoadFirmwareDescription();
     std::filesystem::current_path(before);
     EXPECT_TRUE(host.messageBoxes.empty());
-    EXPECT_EQ(dialog.firmwareVersion, "");
+    EXPECT_EQ(dialog.FirmwareVersion(), "");
     EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
     EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =");
 }
@@ -152,7 +150,7 @@ TEST_F(DescriptionFile, FileLineShowsTheFirmwareDateAndEachCheckReadsItAgain) {
     EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =  fw.bin     (11-5-2020,  0:05:07 AM)");
 
     SetLocalModificationTime(program / "fw.bin", 2024, 2, 1, 23, 59, 59);
-    EXPECT_TRUE(dialog.CheckFirmwareFile());
+    EXPECT_TRUE(session.CheckFirmwareFile(dialog.FirmwareFileName()));
     EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =  fw.bin     (2-1-2024, 11:59:59 PM)");
     EXPECT_TRUE(host.messageBoxes.empty());
 }
@@ -162,17 +160,17 @@ TEST_F(DescriptionFile, CheckOfAVanishedFirmwareFileKeepsTheFields) {
     program.WriteFile("fw.bin", "firmware");
     dialog.LoadFirmwareDescription();
     std::filesystem::remove(program / "fw.bin");
-    EXPECT_FALSE(dialog.CheckFirmwareFile());
+    EXPECT_FALSE(session.CheckFirmwareFile(dialog.FirmwareFileName()));
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].text, FirmwareHexMessage("fw.bin"));
     EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
     EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =  fw.bin");
-    EXPECT_EQ(dialog.firmwareVersion, "1.07");
-    EXPECT_EQ(dialog.firmwareFileName, "fw.bin");
+    EXPECT_EQ(dialog.FirmwareVersion(), "1.07");
+    EXPECT_EQ(dialog.FirmwareFileName(), "fw.bin");
 }
 
 TEST_F(DescriptionFile, SampleFilesLoad) {
-    dialog.m_strProgramFolder = ZELT_SAMPLES_FOLDER;
+    UseProgramFolder(ZELT_SAMPLES_FOLDER);
     dialog.LoadFirmwareDescription();
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_TRUE(host.Enabled(IDC_BEGIN_UPDATE));

@@ -11,9 +11,8 @@
 
 class FirmwareWindow : public ::testing::Test {
 protected:
-    FirmwareWindow() {
-        dialog.m_strProgramFolder = program.Path();
-        dialog.m_strTempFolder = temp.Path();
+    FirmwareWindow() : dialog(session) {
+        session.SetFolders(program.Path(), temp.Path());
         for (const platform::ControlTemplate& control : dialog.Layout().controls)
             if (control.id != -1) host.Control(control.id).text = std::string(control.text);
         dialog.AttachHost(&host);
@@ -22,8 +21,12 @@ protected:
 
     std::string ImagePath() const { return temp / "Hex.tmp"; }
 
+    // Start-up's folders: the program's, or another one for a test of its own.
+    void UseProgramFolder(const std::string& folder) { session.SetFolders(folder, temp.Path()); }
+
     TestFolder program;
     TestFolder temp;
+    CUpdateSession session;
     CZELT_UpdateDlg dialog;
     FakeDialogHost host;
 };

@@ -32,7 +32,7 @@ TEST_F(PageImage, IsTheFirmwareInWholePagesFilledWithFF) {
         std::string firmware = Pattern(length);
         program.WriteFile("fw.bin", firmware);
         std::size_t pages = (length + 255) / 256;
-        EXPECT_TRUE(dialog.BuildPageImage("fw.bin"));
+        EXPECT_TRUE(session.BuildPageImage("fw.bin"));
         std::string image = ReadWholeFile(ImagePath());
         ASSERT_EQ(image.size(), pages * 256);
         EXPECT_EQ(image.substr(0, length), firmware);
@@ -44,14 +44,14 @@ TEST_F(PageImage, IsTheFirmwareInWholePagesFilledWithFF) {
 TEST_F(PageImage, TextFirmwareIsCopiedAsItsBytes) {
     std::string hexRecords = ":10010000214601360121470136007EFE09D2190140\r\n:00000001FF\r\n";
     program.WriteFile("fw.hex", hexRecords);
-    EXPECT_TRUE(dialog.BuildPageImage("fw.hex"));
+    EXPECT_TRUE(session.BuildPageImage("fw.hex"));
     EXPECT_EQ(ReadWholeFile(ImagePath()), hexRecords + std::string(256 - hexRecords.size(), '\xFF'));
 }
 
 TEST_F(PageImage, LongerStaleImageIsCut) {
     temp.WriteFile("Hex.tmp", std::string(1024, 'S'));
     program.WriteFile("fw.bin", "A");
-    EXPECT_TRUE(dialog.BuildPageImage("fw.bin"));
+    EXPECT_TRUE(session.BuildPageImage("fw.bin"));
     EXPECT_EQ(ReadWholeFile(ImagePath()), "A" + std::string(255, '\xFF'));
 }
 
@@ -59,7 +59,7 @@ TEST_F(PageImage, MissingFirmwareDeletesTheStaleImageBeforeTheMessage) {
     temp.WriteFile("Hex.tmp", std::string(512, 'S'));
     bool imageAtMessage = true;
     host.onMessageBox = [&](const ShownMessageBox&) { imageAtMessage = std::filesystem::exists(ImagePath()); };
-    EXPECT_FALSE(dialog.BuildPageImage("missing.bin"));
+    EXPECT_FALSE(session.BuildPageImage("missing.bin"));
     ExpectOneMessage("Unable to open the firmware file.", kErrorCaption);
     EXPECT_FALSE(imageAtMessage);
     EXPECT_FALSE(std::filesystem::exists(ImagePath()));
@@ -69,19 +69,19 @@ TEST_F(PageImage, SymbolicLinkAtTheImagePathIsNotFollowed) {
     program.WriteFile("fw.bin", Pattern(300));
     program.WriteFile("victim", "precious");
     std::filesystem::create_symlink(program / "victim", ImagePath());
-    EXPECT_FALSE(dialog.BuildPageImage("fw.bin"));
+    EXPECT_FALSE(session.BuildPageImage("fw.bin"));
     ExpectOneMessage("Unable to create the temporary firmware file.", kErrorCaption);
     EXPECT_EQ(program.ReadFile("victim"), "precious");
 
-    dialog.DeletePageImage();  // removes the link, never what it points to
+    session.DeletePageImage();  // removes the link, never what it points to
     EXPECT_FALSE(std::filesystem::is_symlink(ImagePath()));
     EXPECT_EQ(program.ReadFile("victim"), "precious");
 }
 
 TEST_F(PageImage, InputErrorDuringTheCopyFailsTheBuild) {
     // The process's own memory opens as a file but cannot be read at offset 0.
-    dialog.m_strProgramFolder = "/proc/self/";
-    EXPECT_FALSE(dialog.BuildPageImage("mem"));
+    UseProgramFolder("/proc/self/");
+    EXPECT_FALSE(session.BuildPageImage("mem"));
     ExpectOneMessage("Unable to read the firmware file.", kErrorCaption);
     EXPECT_EQ(ReadWholeFile(ImagePath()).size(), 0u);
 }
@@ -95,7 +95,7 @@ TEST_F(PageImage, OutputErrorDuringTheCopyStopsAtTheFailingPage) {
     small.rlim_cur = 300;
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool built = dialog.BuildPageImage("fw.bin");
+    bool built = session.BuildPageImage("fw.bin");
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(built);
@@ -105,8 +105,8 @@ TEST_F(PageImage, OutputErrorDuringTheCopyStopsAtTheFailingPage) {
 
 TEST_F(PageImage, PageCountCheckCatchesAFileLongerThanItsLength) {
     // Files of /proc report a length of 0 but give bytes when read.
-    dialog.m_strProgramFolder = "/proc/self/";
-    EXPECT_FALSE(dialog.BuildPageImage("status"));
+    UseProgramFolder("/proc/self/");
+    EXPECT_FALSE(session.BuildPageImage("status"));
     std::size_t written = ReadWholeFile(ImagePath()).size() / 256;
     ASSERT_GT(written, 0u);
     ExpectOneMessage("Invalid binary output file: \n    Number of pages required = 0\n    Number of pages written = " +
@@ -115,18 +115,18 @@ TEST_F(PageImage, PageCountCheckCatchesAFileLongerThanItsLength) {
 }
 
 TEST_F(PageImage, IsDeletedAndLivesInTheTemporaryFolder) {
-    EXPECT_EQ(dialog.PageImagePath(), temp.Path() + "Hex.tmp");
+    EXPECT_EQ(session.PageImagePath(), temp.Path() + "Hex.tmp");
     program.WriteFile("fw.bin", Pattern(10));
-    ASSERT_TRUE(dialog.BuildPageImage("fw.bin"));
-    dialog.DeletePageImage();
+    ASSERT_TRUE(session.BuildPageImage("fw.bin"));
+    session.DeletePageImage();
     EXPECT_FALSE(std::filesystem::exists(ImagePath()));
-    dialog.DeletePageImage();  // nothing there: no message, no harm
+    session.DeletePageImage();  // nothing there: no message, no harm
     EXPECT_TRUE(host.messageBoxes.empty());
 }
 
 TEST_F(PageImage, SampleFirmwareBuildsItsPages) {
-    dialog.m_strProgramFolder = ZELT_SAMPLES_FOLDER;
-    ASSERT_TRUE(dialog.BuildPageImage("TQ91_ZQT_v1.07.bin"));
+    UseProgramFolder(ZELT_SAMPLES_FOLDER);
+    ASSERT_TRUE(session.BuildPageImage("TQ91_ZQT_v1.07.bin"));
     std::string firmware = ReadWholeFile(std::string(ZELT_SAMPLES_FOLDER) + "TQ91_ZQT_v1.07.bin");
     std::string image = ReadWholeFile(ImagePath());
     EXPECT_EQ(image.size(), (firmware.size() + 255) / 256 * 256);

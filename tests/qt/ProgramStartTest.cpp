@@ -8,6 +8,8 @@ TEST(Program, StartsAndKeepsItsWindowOpenUntilEnded) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    // The window, whatever display this machine has.
+    environment.insert("ZELT_UPDATE_HOST", "window");
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(ZELT_PROGRAM_PATH), {});
     ASSERT_TRUE(program.waitForStarted(5000));

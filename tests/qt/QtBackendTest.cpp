@@ -119,11 +119,11 @@ TEST(QtBackend, TheCloseBoxIsCommandTwoOnlyWhileTheCloseCommandIsEnabled) {
     ProbeDialog dialog;
     dialog.doneEnds = false;
     QtDialogDriver::Run(dialog, [&dialog](QtDialogProbe& probe) {
-        probe.WhileOpen(dialog, [&dialog] { dialog.Host()->EnableSystemMenuCommands(false); });
+        probe.WhileOpen(dialog, [&dialog] { dialog.EnableSystemMenuCommands(false); });
         probe.PressCloseBox();
         probe.Flush();
         EXPECT_FALSE(Contains(EventsOf(probe, dialog), "command 2"));
-        probe.WhileOpen(dialog, [&dialog] { dialog.Host()->EnableSystemMenuCommands(true); });
+        probe.WhileOpen(dialog, [&dialog] { dialog.EnableSystemMenuCommands(true); });
         probe.PressCloseBox();
         probe.Flush();
         EXPECT_TRUE(Contains(EventsOf(probe, dialog), "command 2"));

@@ -18,8 +18,7 @@ namespace {
 class UpdateWindowQt : public ::testing::Test {
 protected:
     UpdateWindowQt() {
-        dialog.m_strProgramFolder = folder.Path();
-        dialog.m_strTempFolder = folder.Path();
+        session.SetFolders(folder.Path(), folder.Path());
     }
     // The missing description file is reported while the window initialises.
     static void AnswerTheDescriptionFileWarning(QtDialogProbe& probe) {
@@ -38,7 +37,8 @@ protected:
     }
 
     TestFolder folder;
-    CZELT_UpdateDlg dialog;
+    CUpdateSession session;
+    CZELT_UpdateDlg dialog{session};
 };
 
 TEST_F(UpdateWindowQt, OpensWithItsTextsAndTheIdleControls) {

@@ -8,15 +8,15 @@
 #include <iostream>
 
 #include "tests/support/FakeClock.h"
-#include "ui/ZELT_UpdateDlg.h"
+#include "update/UpdateSession.h"
 
 namespace {
 
 TEST(BusyWait, ZeroReturnsAtOnce) {
     FakeClock clock;
     ScopedClock useClock(clock);
-    CZELT_UpdateDlg dialog;
-    dialog.BusyWait(0);
+    CUpdateSession session;
+    session.BusyWait(0);
     EXPECT_EQ(clock.waits, 0);
     EXPECT_EQ(clock.now, 1000u);
 }
@@ -24,8 +24,8 @@ TEST(BusyWait, ZeroReturnsAtOnce) {
 TEST(BusyWait, AWaitAcrossTheTickCounterWrapLastsTheGivenTime) {
     FakeClock clock(0xFFFFFF00u);
     ScopedClock useClock(clock);
-    CZELT_UpdateDlg dialog;
-    dialog.BusyWait(500);
+    CUpdateSession session;
+    session.BusyWait(500);
     EXPECT_EQ(clock.waited, 500u);
     EXPECT_EQ(clock.now, 0x000000F4u);
 }
@@ -47,9 +47,9 @@ TEST(BusyWait, EndsOnlyWhenTheTickCounterHasMovedByTheGivenTime) {
     for (std::uint32_t ms : asked) {
         CoarseClock clock;
         ScopedClock useClock(clock);
-        CZELT_UpdateDlg dialog;
+        CUpdateSession session;
         const std::uint32_t start = clock.TickCount();
-        dialog.BusyWait(ms);
+        session.BusyWait(ms);
         EXPECT_GE(clock.TickCount() - start, ms) << ms << " ms";
         EXPECT_LT(clock.TickCount() - start, ms + 16) << ms << " ms";
     }
@@ -64,7 +64,7 @@ double ThreadCpuMs() {
 // The real clock: never shorter than asked, well under a millisecond over, and no core kept busy.
 // A loaded machine may wake the thread late now and then, so the best of five rounds counts.
 TEST(BusyWait, RealWaitsAreNeverShortAndBarelyLong) {
-    CZELT_UpdateDlg dialog;
+    CUpdateSession session;
     const std::uint32_t asked[] = {1, 2, 3, 5, 10, 20, 30};
     double worstOvershootMs = 0;
     double worstBestOvershootMs = 0;
@@ -73,7 +73,7 @@ TEST(BusyWait, RealWaitsAreNeverShortAndBarelyLong) {
         double bestOvershootMs = 1e9;
         for (int round = 0; round < 5; ++round) {
             const auto start = std::chrono::steady_clock::now();
-            dialog.BusyWait(ms);
+            session.BusyWait(ms);
             const double tookMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             EXPECT_GE(tookMs, ms);
             EXPECT_LT(tookMs, ms + 50.0);

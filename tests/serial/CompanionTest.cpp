@@ -7,7 +7,7 @@
 #include "resources/Resource.h"
 #include "serial/Companion.h"
 #include "tests/support/FakeClock.h"
-#include "ui/ZELT_UpdateDlg.h"
+#include "update/UpdateSession.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ protected:
 
     FakeDesktop desktop;
     FakeClock clock;
-    CZELT_UpdateDlg dialog;
+    CUpdateSession session;
 
 private:
     ScopedClock m_clock;
@@ -72,53 +72,53 @@ const platform::TopLevelWindow kEditor{14, true, "Editor - Quendrel Portwise.txt
 
 TEST_F(CompanionHandOff, WithoutCompanionNothingIsPostedAndNothingAwaited) {
     desktop.windows = {kEditor, kHiddenPortwise};
-    dialog.AskCompanionForPort(3);
+    session.AskCompanionForPort(3);
     EXPECT_TRUE(desktop.posts.empty());
     EXPECT_EQ(clock.waits, 0);
-    EXPECT_EQ(dialog.m_companionPort, -1);
-    dialog.ReturnPortToCompanion();
+    EXPECT_EQ(session.BorrowedPort(), -1);
+    session.ReturnPortToCompanion();
     EXPECT_TRUE(desktop.posts.empty());
 }
 
 TEST_F(CompanionHandOff, EveryShownCompanionIsAskedOnceWaitedForOnceAndToldAfterwards) {
     desktop.windows = {kPortwise, kEditor, kHiddenPortwise, kSerialTest};
-    dialog.AskCompanionForPort(7);
+    session.AskCompanionForPort(7);
     EXPECT_EQ(desktop.posts, (std::vector<Post>{{11, WM_COMPANION_PORT, 1001, 7}, {12, WM_COMPANION_PORT, 1001, 7}}));
     EXPECT_EQ(clock.waits, 1);
     EXPECT_EQ(clock.waited, 1000u);
-    EXPECT_EQ(dialog.m_companionPort, 7);
+    EXPECT_EQ(session.BorrowedPort(), 7);
 
     desktop.posts.clear();
-    dialog.ReturnPortToCompanion();
+    session.ReturnPortToCompanion();
     EXPECT_EQ(desktop.posts, (std::vector<Post>{{11, WM_COMPANION_PORT, 1002, 7}, {12, WM_COMPANION_PORT, 1002, 7}}));
-    EXPECT_EQ(dialog.m_companionPort, -1);
+    EXPECT_EQ(session.BorrowedPort(), -1);
     EXPECT_EQ(clock.waits, 1);
 
     desktop.posts.clear();
-    dialog.ReturnPortToCompanion();
+    session.ReturnPortToCompanion();
     EXPECT_TRUE(desktop.posts.empty());
 }
 
 TEST_F(CompanionHandOff, APortStillBorrowedIsWaitedForWhenNoCompanionAnswersAgain) {
     desktop.windows = {kPortwise};
-    dialog.AskCompanionForPort(3);
+    session.AskCompanionForPort(3);
     desktop.windows = {kEditor};
     desktop.posts.clear();
-    dialog.AskCompanionForPort(5);
+    session.AskCompanionForPort(5);
     EXPECT_TRUE(desktop.posts.empty());
     EXPECT_EQ(clock.waits, 2);
-    EXPECT_EQ(dialog.m_companionPort, 3);
-    dialog.ReturnPortToCompanion();  // no companion left: forgotten all the same
+    EXPECT_EQ(session.BorrowedPort(), 3);
+    session.ReturnPortToCompanion();  // no companion left: forgotten all the same
     EXPECT_TRUE(desktop.posts.empty());
-    EXPECT_EQ(dialog.m_companionPort, -1);
+    EXPECT_EQ(session.BorrowedPort(), -1);
 }
 
 TEST_F(CompanionHandOff, TheFreePortNoticeGoesToTheCompanionsShownAtThatMoment) {
     desktop.windows = {kPortwise};
-    dialog.AskCompanionForPort(4);
+    session.AskCompanionForPort(4);
     desktop.windows = {kSerialTest, {11, false, kPortwise.title}};
     desktop.posts.clear();
-    dialog.ReturnPortToCompanion();
+    session.ReturnPortToCompanion();
     EXPECT_EQ(desktop.posts, (std::vector<Post>{{12, WM_COMPANION_PORT, 1002, 4}}));
 }
 

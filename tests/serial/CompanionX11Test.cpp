@@ -13,7 +13,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeDialogHost.h"
 #include "tests/support/TestFolder.h"
-#include "ui/ZELT_UpdateDlg.h"
+#include "update/UpdateSession.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -184,13 +184,7 @@ TEST_F(CompanionOnX11, EachShownCompanionIsAskedForThePortAndLaterToldItIsFree) 
     FakeCompanion other({"Terminal"});
     for (FakeCompanion* fake : {&portwise, &serialTest, &hidden, &other}) ASSERT_NE(fake->window, 0u);
 
-    TestFolder folder;
-    CZELT_UpdateDlg dialog;
-    dialog.m_strProgramFolder = folder.Path();
-    dialog.m_strTempFolder = folder.Path();
-    FakeDialogHost host;
-    host.Create(dialog);
-    host.posted.clear();
+    CUpdateSession session;
 
     WatchedClock clock;
     ScopedClock scoped(clock);
@@ -199,11 +193,11 @@ TEST_F(CompanionOnX11, EachShownCompanionIsAskedForThePortAndLaterToldItIsFree) 
         EXPECT_EQ(portwise.process.ReadLine(), request);
         EXPECT_EQ(serialTest.process.ReadLine(), request);
     };
-    dialog.AskCompanionForPort(3);
+    session.AskCompanionForPort(3);
     EXPECT_EQ(clock.waits, 1);
     EXPECT_EQ(clock.waited, 1000u);
 
-    dialog.ReturnPortToCompanion();
+    session.ReturnPortToCompanion();
     const std::string portFree = "_QUENDREL_WINDOW_MESSAGE 32869 1002 3";
     EXPECT_EQ(portwise.process.ReadLine(), portFree);
     EXPECT_EQ(serialTest.process.ReadLine(), portFree);
@@ -211,8 +205,6 @@ TEST_F(CompanionOnX11, EachShownCompanionIsAskedForThePortAndLaterToldItIsFree) 
         SendMarker(fake->window);
         EXPECT_EQ(fake->process.ReadLine(), "_TEST_MARKER 0 0 0");  // and nothing else before it
     }
-    EXPECT_TRUE(host.posted.empty());
-    host.Destroy();
 }
 
 }  // namespace

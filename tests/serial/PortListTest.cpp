@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,21 @@ protected:
         const char* config = std::getenv("XDG_CONFIG_HOME");
         savedConfig = config != nullptr ? config : "";
         setenv("XDG_CONFIG_HOME", (map.Folder() / "settings").c_str(), 1);
-        dialog.AttachHost(&host);
-        dialog.firmwareVersion = "1.07";
-        dialog.firmwareFileName = "TQ91_ZQT_v1.07.bin";
+        map.Folder().WriteFile("Veltaro_TQ91_OBQ_ZQT.txt", "1.07\nTQ91_ZQT_v1.07.bin\n");
+        map.Folder().WriteFile("TQ91_ZQT_v1.07.bin", "firmware");
+        session.SetFolders(map.Folder().Path(), map.Folder().Path());
+        Open(255);
     }
     void TearDown() override {
-        theApp.m_nCmdLinePort = 255;
+        dialog->AttachHost(nullptr);
         setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    }
+    // A window started with the given command-line port, its firmware description read.
+    void Open(int commandLinePort) {
+        if (dialog) dialog->AttachHost(nullptr);
+        dialog.emplace(session, static_cast<std::uint8_t>(commandLinePort));
+        dialog->AttachHost(&host);
+        dialog->LoadFirmwareDescription();
     }
 
     // Each name mapped by hand to a device that is there.
@@ -43,7 +52,7 @@ protected:
         map.WriteMap(text);
     }
     void Choose(int commandLinePort, int storedPort) {
-        theApp.m_nCmdLinePort = static_cast<std::uint8_t>(commandLinePort);
+        Open(commandLinePort);
         ASSERT_TRUE(theApp.WriteProfileInt("Settings", "ComPort", storedPort));
     }
     std::vector<std::string> Labels() {
@@ -60,7 +69,8 @@ protected:
     FakePortMap map;
     std::string savedConfig;
     FakeDialogHost host;
-    CZELT_UpdateDlg dialog;
+    CUpdateSession session;
+    std::optional<CZELT_UpdateDlg> dialog;
 };
 
 struct ListCase {
@@ -97,7 +107,7 @@ TEST_F(PortList, ListsAndChecksAsTheRulesSay) {
         SCOPED_TRACE(c.what);
         MapPorts(c.mapped);
         Choose(c.commandLinePort, c.storedPort);
-        dialog.OnRefreshSerialPorts();
+        dialog->OnRefreshSerialPorts();
         EXPECT_EQ(Labels(), c.labels);
         EXPECT_EQ(Checked(), c.checked);
         EXPECT_EQ(host.Enabled(IDC_BEGIN_UPDATE), !c.labels.empty());
@@ -108,18 +118,20 @@ TEST_F(PortList, ListsAndChecksAsTheRulesSay) {
 TEST_F(PortList, EmptySlotsAreHiddenAndDisabledFilledOnesShownWithTheirDevice) {
     MapPorts({"COM10", "COM4", "COM1", "COM3"});
     Choose(255, -1);
-    dialog.OnRefreshSerialPorts();
+    dialog->OnRefreshSerialPorts();
     const int expected[22] = {1, 3, 4, 10, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     for (int slot = 0; slot < 22; ++slot) {
         const int id = IDC_PORT_1 + slot;
-        EXPECT_EQ(dialog.m_portTable[slot], expected[slot]) << slot;
+        if (expected[slot] != -1) {
+            EXPECT_EQ(host.Text(id), "COM" + std::to_string(expected[slot])) << id;
+        }
         EXPECT_EQ(host.Visible(id), expected[slot] != -1) << id;
         EXPECT_EQ(host.Enabled(id), expected[slot] != -1) << id;
     }
     EXPECT_EQ(host.Control(IDC_PORT_1 + 3).toolTip, map.Places().devFolder + "node0");
     EXPECT_EQ(host.Control(IDC_PORT_1).toolTip, map.Places().devFolder + "node2");
-    EXPECT_EQ(dialog.m_portPresent[9], 1);
-    EXPECT_EQ(dialog.m_portPresent[1], 0);
+    EXPECT_TRUE(dialog->IsPortListed(10));
+    EXPECT_FALSE(dialog->IsPortListed(2));
 }
 
 TEST_F(PortList, RefreshRewritesTheStatusLinesUnderTheWaitCursor) {
@@ -128,7 +140,7 @@ TEST_F(PortList, RefreshRewritesTheStatusLinesUnderTheWaitCursor) {
     host.SetDlgItemText(IDC_BOOT_LOADER_LINE, "old");
     host.SetDlgItemText(IDC_PROGRESS_LINE, "old");
     host.SetDlgItemText(IDC_RESULT_LINE, "old");
-    dialog.OnRefreshSerialPorts();
+    dialog->OnRefreshSerialPorts();
     EXPECT_EQ(host.Text(IDC_FIRMWARE_VERSION_LINE), "Firmware version  =  1.07");
     EXPECT_EQ(host.Text(IDC_BOOT_LOADER_LINE), "");
     EXPECT_EQ(host.Text(IDC_PROGRESS_LINE), "");
@@ -140,8 +152,9 @@ TEST_F(PortList, RefreshRewritesTheStatusLinesUnderTheWaitCursor) {
 TEST_F(PortList, WithoutAFirmwareFileBeginUpdateStaysDisabled) {
     MapPorts({"COM1", "COM2"});
     Choose(255, 2);
-    dialog.firmwareFileName.clear();
-    dialog.OnRefreshSerialPorts();
+    std::filesystem::remove(map.Folder() / "TQ91_ZQT_v1.07.bin");
+    dialog->LoadFirmwareDescription();
+    dialog->OnRefreshSerialPorts();
     EXPECT_EQ(Checked(), "COM2");
     EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
 }
@@ -149,16 +162,16 @@ TEST_F(PortList, WithoutAFirmwareFileBeginUpdateStaysDisabled) {
 TEST_F(PortList, RefreshForgetsTheUsersClickAndChecksTheWantedPortAgain) {
     MapPorts({"COM1", "COM3", "COM4"});
     Choose(255, 3);
-    dialog.OnRefreshSerialPorts();
+    dialog->OnRefreshSerialPorts();
     host.CheckRadioButton(IDC_PORT_1, IDC_PORT_22, IDC_PORT_1 + 2);
     EXPECT_EQ(Checked(), "COM4");
-    dialog.OnRefreshSerialPorts();
+    dialog->OnRefreshSerialPorts();
     EXPECT_EQ(Checked(), "COM3");
     EXPECT_EQ(theApp.GetProfileInt("Settings", "ComPort", -1), 3);
 
     // A port plugged in since is listed after the refresh; one pulled out is gone.
     MapPorts({"COM1", "COM2", "COM4"});
-    dialog.OnRefreshSerialPorts();
+    dialog->OnRefreshSerialPorts();
     EXPECT_EQ(Labels(), (std::vector<std::string>{"COM1", "COM2", "COM4"}));
     EXPECT_EQ(Checked(), "COM1");
 }
@@ -166,9 +179,9 @@ TEST_F(PortList, RefreshForgetsTheUsersClickAndChecksTheWantedPortAgain) {
 TEST_F(PortList, EnablePortButtonsWakesOnlyFilledSlots) {
     MapPorts({"COM1", "COM3"});
     Choose(255, -1);
-    dialog.OnRefreshSerialPorts();
+    dialog->OnRefreshSerialPorts();
     for (int id = IDC_PORT_1; id <= IDC_PORT_22; ++id) host.EnableDlgItem(id, false);
-    dialog.EnablePortButtons();
+    dialog->EnablePortButtons();
     EXPECT_TRUE(host.Enabled(IDC_PORT_1));
     EXPECT_TRUE(host.Enabled(IDC_PORT_1 + 1));
     EXPECT_FALSE(host.Enabled(IDC_PORT_1 + 2));
@@ -178,11 +191,11 @@ TEST_F(PortList, EnablePortButtonsWakesOnlyFilledSlots) {
 TEST_F(PortList, AMapThatCannotBeReadGivesTheMessageAndNoPorts) {
     MapPorts({"COM1"});
     Choose(255, 1);
-    dialog.OnRefreshSerialPorts();
+    dialog->OnRefreshSerialPorts();
     ASSERT_EQ(Checked(), "COM1");
     std::filesystem::remove(map.Places().mapFile);
     std::filesystem::create_directory(map.Places().mapFile);
-    dialog.OnRefreshSerialPorts();
+    dialog->OnRefreshSerialPorts();
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].text, "There are no serial ports installed on this computer.     ");
     EXPECT_EQ(host.messageBoxes[0].caption, "ZELT_Update");
@@ -201,15 +214,15 @@ TEST_F(PortList, APseudoTerminalMappedByHandIsListedAndPreselected) {
     const std::string pty = ptsname(master);
     map.WriteMap("COM2=" + map.AddNode("other") + "\nCOM9=" + pty + "\n");
     Choose(9, -1);
-    dialog.OnRefreshSerialPorts();
+    dialog->OnRefreshSerialPorts();
     EXPECT_EQ(Labels(), (std::vector<std::string>{"COM2", "COM9"}));
     EXPECT_EQ(Checked(), "COM9");
     EXPECT_EQ(host.Control(IDC_PORT_1 + 1).toolTip, pty);
     Choose(255, 9);
-    dialog.OnRefreshSerialPorts();
+    dialog->OnRefreshSerialPorts();
     EXPECT_EQ(Checked(), "COM9");
     close(master);
-    dialog.OnRefreshSerialPorts();
+    dialog->OnRefreshSerialPorts();
     EXPECT_EQ(Labels(), (std::vector<std::string>{"COM2"}));
 }
 

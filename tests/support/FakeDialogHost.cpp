@@ -23,13 +23,9 @@ void FakeDialogHost::Click(int id) {
     if (Enabled(id) && Visible(id)) m_dialog->Dispatch(platform::EventKind::Command, static_cast<unsigned>(id));
 }
 
-void FakeDialogHost::PressEscape() {
-    if (Enabled(platform::kIdCancel)) m_dialog->Dispatch(platform::EventKind::Command, platform::kIdCancel);
-}
+void FakeDialogHost::PressEscape() { m_dialog->RequestClose(platform::CloseRequest::EscapeKey); }
 
-void FakeDialogHost::CloseFromTitleBar() {
-    if (systemMenuCommandsEnabled) m_dialog->Dispatch(platform::EventKind::Command, platform::kIdCancel);
-}
+void FakeDialogHost::CloseFromTitleBar() { m_dialog->RequestClose(platform::CloseRequest::CloseCommand); }
 
 void FakeDialogHost::ChooseSystemMenu(unsigned command) {
     if (systemMenuCommandsEnabled) m_dialog->Dispatch(platform::EventKind::SysCommand, 0, command);

@@ -12,7 +12,7 @@
 #include "serial/SerialDevice.h"
 
 struct FakeSerialEvent {
-    enum Kind { Open, OpenFailed, Close, Configure, Write, PurgeInput, PurgeOutput } kind;
+    enum Kind { Open, OpenFailed, Close, Configure, Write, PurgeInput, PurgeOutput, Drain } kind;
     std::uint32_t tick;
     int port = 0;
     std::vector<std::uint8_t> bytes;  // for Write
@@ -26,6 +26,7 @@ struct FakeSerialLine {
     std::vector<int> refusedPorts;        // Open fails for these
     int refuseOpens = 0;                  // the next n opens fail
     bool failReads = false;
+    bool lost = false;                    // the device has gone away
     bool open = false;
     // Called after each write with the bytes written; may queue input.
     std::function<void(const std::vector<std::uint8_t>&)> onWrite;
@@ -51,6 +52,8 @@ public:
     void PurgeOutput() override;
     // Nothing arrives by itself: waiting for input lets the clock run on.
     void WaitForInput(std::uint32_t ms) override;
+    void Drain() override { Record(FakeSerialEvent::Drain); }
+    bool Lost() override { return m_line.lost; }
 
 private:
     void Record(FakeSerialEvent::Kind kind, int port = 0);

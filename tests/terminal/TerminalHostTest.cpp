@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/ExitStatus.h"
+#include "app/TerminalUpdateRun.h"
 #include "platform/posix/PortMap.h"
 #include "platform/terminal/TerminalHost.h"
 #include "tests/support/FakeClock.h"
@@ -47,7 +49,7 @@ protected:
     }
 
     // Runs the window in the terminal host with standard input not a terminal.
-    int Run() {
+    int Run(std::uint8_t commandLinePort = 7) {
         std::FILE* out = std::tmpfile();
         platform::TerminalOptions options;
         options.input = -1;
@@ -56,15 +58,18 @@ protected:
         platform::TerminalDialogBackend backend(options);
         previous = &platform::CurrentDialogBackend();
         platform::SetDialogBackend(&backend);
-        CZELT_UpdateDlg dialog;
-        dialog.m_strProgramFolder = folder.Path();
-        dialog.m_strTempFolder = folder.Path();
+        CUpdateSession session;
+        session.SetFolders(folder.Path(), folder.Path());
+        CZELT_UpdateDlg dialog(session, commandLinePort);
+        TerminalUpdateRun run(dialog, session, commandLinePort);
+        platform::SetTerminalRun(&run);
         dialog.DoModal();
+        platform::SetTerminalRun(nullptr);
         std::rewind(out);
         output.clear();
         for (int c; (c = std::fgetc(out)) != EOF;) output += static_cast<char>(c);
         std::fclose(out);
-        return backend.ExitStatus();
+        return ExitStatusOf(run.Outcome());
     }
 
     TestFolder folder;
@@ -80,7 +85,7 @@ protected:
 };
 
 TEST_F(TerminalHost, PrintsTheRunAndEndsWithStatusZeroAfterSuccess) {
-    EXPECT_EQ(Run(), platform::kExitSuccess);
+    EXPECT_EQ(Run(), kExitSuccess);
     EXPECT_EQ(output.find(kProduct + " Firmware Update\n"), 0u);
     EXPECT_NE(output.find("Firmware version  =  1.07\n"), std::string::npos);
     EXPECT_NE(output.find("  (*) COM7  /dev/null\n"), std::string::npos);
@@ -97,7 +102,7 @@ TEST_F(TerminalHost, PrintsTheRunAndEndsWithStatusZeroAfterSuccess) {
 
 TEST_F(TerminalHost, PrintsAFailureBoxWordForWordAndEndsNonZero) {
     bootLoader.answerVersion = false;
-    EXPECT_EQ(Run(), platform::kExitFailed);
+    EXPECT_EQ(Run(), kExitFailed);
     EXPECT_NE(output.find("\nFirmware Update Error\nNo response from the " + kProduct +
                           ".\n\nThis procedure is trying to update a ZQT Indicator that contains a TQ9.1 Radio "
                           "Module.\n\nFirmware update terminated.\n"),
@@ -108,7 +113,7 @@ TEST_F(TerminalHost, PrintsAFailureBoxWordForWordAndEndsNonZero) {
 TEST_F(TerminalHost, InterruptWhileArmedCancelsThroughTheNormalPath) {
     bootLoader.readyAfterPolls = 1000;
     ASSERT_EQ(write(interrupt[1], "x", 1), 1);
-    EXPECT_EQ(Run(), platform::kExitInterrupted);
+    EXPECT_EQ(Run(), kExitInterrupted);
     ASSERT_FALSE(line.Writes().empty());
     EXPECT_EQ(line.Writes().back(), (std::vector<std::uint8_t>{'<', 'W'}));
     EXPECT_FALSE(line.open);
@@ -117,13 +122,13 @@ TEST_F(TerminalHost, InterruptWhileArmedCancelsThroughTheNormalPath) {
 
 TEST_F(TerminalHost, APortThatCannotBeOpenedEndsNonZeroWithItsMessage) {
     line.refuseOpens = 2;
-    EXPECT_EQ(Run(), platform::kExitFailed);
+    EXPECT_EQ(Run(), kExitFailed);
     EXPECT_NE(output.find("\nFirmware Update Error\nUnable to open serial port COM7     \n"), std::string::npos);
 }
 
 TEST_F(TerminalHost, NothingToDoWithoutTheDescriptionFile) {
     std::remove((folder.Path() + "Veltaro_TQ91_OBQ_ZQT.txt").c_str());
-    EXPECT_EQ(Run(), platform::kExitNothingToDo);
+    EXPECT_EQ(Run(), kExitNothingToDo);
     EXPECT_NE(output.find("Unable to open the firmware description file:"), std::string::npos);
     EXPECT_TRUE(line.events.empty());
 }

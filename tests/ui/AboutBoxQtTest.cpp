@@ -30,8 +30,7 @@ void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton bu
 class AboutBoxQt : public ::testing::Test {
 protected:
     AboutBoxQt() {
-        dialog.m_strProgramFolder = folder.Path();
-        dialog.m_strTempFolder = folder.Path();
+        session.SetFolders(folder.Path(), folder.Path());
     }
     // The update window reports its missing description file, then opens the box on request.
     static void OpenTheAboutBox(QtDialogProbe& probe) {
@@ -46,7 +45,8 @@ protected:
 
     FakeDesktop desktop;
     TestFolder folder;
-    CZELT_UpdateDlg dialog;
+    CUpdateSession session;
+    CZELT_UpdateDlg dialog{session};
 };
 
 TEST_F(AboutBoxQt, OpensFromContactInformationWithTheFocusOnOkWhichTabKeeps) {

@@ -46,9 +46,9 @@ TEST(Pictures, TheIconHasItsTwoSizes) {
 // What the window shows in the logo's square is the filled logo stretched to the frame's width.
 TEST(LogoQt, TheWindowShowsTheLogoInASquareAsWideAsTheFrame) {
     TestFolder folder;
-    CZELT_UpdateDlg dialog;
-    dialog.m_strProgramFolder = folder.Path();
-    dialog.m_strTempFolder = folder.Path();
+    CUpdateSession session;
+    CZELT_UpdateDlg dialog{session};
+    session.SetFolders(folder.Path(), folder.Path());
     QtDialogDriver::Run(dialog, [](QtDialogProbe& probe) {
         ASSERT_TRUE(probe.AnswerMessageBox().has_value());
         ASSERT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow()->isVisible(); }));

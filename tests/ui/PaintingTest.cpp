@@ -6,6 +6,9 @@
 
 #include "platform/Paint.h"
 #include "resources/Resource.h"
+#include "tests/support/FakeDialogHost.h"
+#include "tests/support/ScopedPortMap.h"
+#include "tests/support/TestFolder.h"
 #include "ui/ZELT_UpdateDlg.h"
 
 using platform::Color;
@@ -58,14 +61,24 @@ public:
 
 class Painting : public ::testing::Test {
 protected:
+    Painting() : dialog(session) {}
     void Paint() { dialog.Dispatch(platform::EventKind::Paint, 0, 0, reinterpret_cast<platform::LParam>(&paint)); }
+    // Initialised, the window has its logo ready.
+    void Open() {
+        session.SetFolders(folder.Path(), folder.Path());
+        host.Create(dialog);
+    }
 
+    TestFolder folder;
+    ScopedPortMap portMap{folder.Path(), ""};
+    CUpdateSession session;
     CZELT_UpdateDlg dialog;
+    FakeDialogHost host;
     FakePaintContext paint;
 };
 
 TEST_F(Painting, TheLogoIsASquareAsWideAsItsFrameAtTheFramesCorner) {
-    dialog.m_bLogoReady = 1;
+    Open();
     Paint();
     ASSERT_EQ(paint.drawn.size(), 1u);
     EXPECT_EQ(paint.drawn[0].target, (Rect{42, 150, 81, 189}));
@@ -74,7 +87,7 @@ TEST_F(Painting, TheLogoIsASquareAsWideAsItsFrameAtTheFramesCorner) {
 }
 
 TEST_F(Painting, TheSurroundTakesTheButtonFaceWhileTheWhiteInsideTheBorderStays) {
-    dialog.m_bLogoReady = 1;
+    Open();
     Paint();
     ASSERT_EQ(paint.drawn.size(), 1u);
     const Picture& drawn = paint.drawn[0].picture;
@@ -87,7 +100,7 @@ TEST_F(Painting, TheSurroundTakesTheButtonFaceWhileTheWhiteInsideTheBorderStays)
 
 // Nothing of the logo is kept: every paint loads and fills it again.
 TEST_F(Painting, EveryPaintLoadsTheLogoAfresh) {
-    dialog.m_bLogoReady = 1;
+    Open();
     Paint();
     Paint();
     EXPECT_EQ(paint.loaded.size(), 2u);
@@ -103,7 +116,7 @@ TEST_F(Painting, BeforeTheLogoIsReadyNothingIsPaintedAndTheFrameStays) {
 }
 
 TEST_F(Painting, ALogoThatCannotBeLoadedLeavesTheFrameInItsPlace) {
-    dialog.m_bLogoReady = 1;
+    Open();
     paint.logoMissing = true;
     Paint();
     EXPECT_TRUE(paint.drawn.empty());
@@ -112,7 +125,7 @@ TEST_F(Painting, ALogoThatCannotBeLoadedLeavesTheFrameInItsPlace) {
 
 // ((client - icon + 1) / 2), the divisions truncating toward zero, and no logo.
 TEST_F(Painting, MinimisedOnlyTheIconIsDrawnCentred) {
-    dialog.m_bLogoReady = 1;
+    Open();
     paint.minimized = true;
     const std::vector<std::pair<platform::Size, std::pair<int, int>>> cases = {
         {{300, 200}, {134, 84}}, {{301, 201}, {135, 85}}, {{32, 32}, {0, 0}}, {{0, 0}, {-15, -15}}};
@@ -139,9 +152,10 @@ struct LookCase {
 
 class LineLook : public ::testing::TestWithParam<LookCase> {};
 
+// Idle windows only; the armed result line is looked at in an armed run.
 TEST_P(LineLook, FollowsTheControlAndTheState) {
-    CZELT_UpdateDlg dialog;
-    dialog.m_bUpdateArmed = GetParam().armed;
+    CUpdateSession session;
+    CZELT_UpdateDlg dialog(session);
     const ControlLook untouched{false, false, Color{1, 2, 3}};
     ControlLook look = untouched;
     dialog.Dispatch(platform::EventKind::CtlColor, 0, static_cast<platform::WParam>(GetParam().controlId),
@@ -159,14 +173,12 @@ TEST_P(LineLook, FollowsTheControlAndTheState) {
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, LineLook,
-    ::testing::Values(LookCase{IDC_USE_WITH_LINE, 0, kDarkRed}, LookCase{IDC_USE_WITH_LINE, 1, kDarkRed},
-                      LookCase{IDC_LOGO_NOTE, 0, kDarkRed}, LookCase{IDC_LOGO_NOTE, 1, kDarkRed},
-                      LookCase{IDC_STEP_LINE, 0, kGreen}, LookCase{IDC_STEP_LINE, 1, kGreen},
-                      LookCase{IDC_RESULT_LINE, 1, kDarkRed}, LookCase{IDC_RESULT_LINE, 0, std::nullopt},
-                      LookCase{IDC_FIRMWARE_FILE_LINE, 1, std::nullopt},
-                      LookCase{IDC_FIRMWARE_VERSION_LINE, 1, std::nullopt},
-                      LookCase{IDC_BOOT_LOADER_LINE, 1, std::nullopt}, LookCase{IDC_PROGRESS_LINE, 1, std::nullopt},
-                      LookCase{IDC_INSTRUCTIONS, 0, std::nullopt}, LookCase{IDC_BEGIN_UPDATE, 1, std::nullopt},
+    ::testing::Values(LookCase{IDC_USE_WITH_LINE, 0, kDarkRed}, LookCase{IDC_LOGO_NOTE, 0, kDarkRed},
+                      LookCase{IDC_STEP_LINE, 0, kGreen}, LookCase{IDC_RESULT_LINE, 0, std::nullopt},
+                      LookCase{IDC_FIRMWARE_FILE_LINE, 0, std::nullopt},
+                      LookCase{IDC_FIRMWARE_VERSION_LINE, 0, std::nullopt},
+                      LookCase{IDC_BOOT_LOADER_LINE, 0, std::nullopt}, LookCase{IDC_PROGRESS_LINE, 0, std::nullopt},
+                      LookCase{IDC_INSTRUCTIONS, 0, std::nullopt}, LookCase{IDC_BEGIN_UPDATE, 0, std::nullopt},
                       LookCase{IDC_PORT_1, 0, std::nullopt}, LookCase{IDC_LOGO_FRAME, 0, std::nullopt}),
     [](const ::testing::TestParamInfo<LookCase>& test) {
         return std::to_string(test.param.controlId) + (test.param.armed != 0 ? "_Armed" : "_NotArmed");
@@ -174,8 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The step line takes whatever colour the update run gives it.
 TEST(LineLook, TheStepLineIsDrawnInTheStepColour) {
-    CZELT_UpdateDlg dialog;
-    dialog.m_crStepColor = Color{255, 0, 0};
+    CUpdateSession session;
+    CZELT_UpdateDlg dialog(session);
+    UpdateView& view = dialog;
+    view.SetStepColor(Color{255, 0, 0});
     ControlLook look;
     dialog.Dispatch(platform::EventKind::CtlColor, 0, IDC_STEP_LINE, reinterpret_cast<platform::LParam>(&look));
     EXPECT_TRUE(look.bold);

@@ -83,17 +83,15 @@ TEST(Screenshots, UpdateWindowAndAboutBox) {
     std::ofstream(config + "/serial-ports.conf") << "COM3=" << folder / "base" << "\n";
     for (const char* name : {"Veltaro_TQ91_OBQ_ZQT.txt", "TQ91_ZQT_v1.07.bin"})
         std::filesystem::copy_file(std::string(ZELT_SAMPLES) + "/" + name, folder / name);
-    theApp.m_nCmdLinePort = 3;
-
-    CZELT_UpdateDlg dialog;
-    dialog.m_strProgramFolder = folder.Path();
-    dialog.m_strTempFolder = folder.Path();
+    CUpdateSession session;
+    CZELT_UpdateDlg dialog{session, 3};
+    session.SetFolders(folder.Path(), folder.Path());
     QtDialogDriver::Run(dialog, [&](QtDialogProbe& probe) {
         ASSERT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow()->isVisible(); }));
         Shoot(probe, "update-window-idle.png");
 
         ASSERT_TRUE(probe.Click(IDC_BEGIN_UPDATE));
-        ASSERT_TRUE(probe.WaitUntil([&] { return dialog.m_bUpdateArmed == 1; }));
+        ASSERT_TRUE(probe.WaitUntil([&] { return session.IsArmed(); }));
         Shoot(probe, "update-window-armed.png");
 
         ASSERT_TRUE(probe.WaitUntil(MessageBoxIsOpen, std::chrono::seconds(30)));

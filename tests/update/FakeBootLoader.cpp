@@ -65,6 +65,7 @@ void FakeBootLoader::OnPageRecordComplete() {
     m_sendsOfPage = offset == m_lastOffset ? m_sendsOfPage + 1 : 0;
     m_lastOffset = offset;
     int page = int(offset / 256);
+    if (onPageSent) onPageSent(page);
     if (page == silentAtPage) return;
     std::uint8_t reply = sumOk ? '!' : '@';
     auto scripted = pageReplies.find(page);

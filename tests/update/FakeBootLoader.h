@@ -2,6 +2,7 @@
 // Plays the Base, the indicator and the boot loader on a FakeSerialLine: it unpacks the
 // frames written to the line on its own and queues the replies the test scripted.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct FakeBootLoader {
     std::vector<std::uint8_t> goAhead = {'!'};
     std::map<int, std::vector<std::uint8_t>> pageReplies;  // page index -> replies in order of sends
     int silentAtPage = -1;
+    std::function<void(int page)> onPageSent;  // called as each page's record is complete
 
     // What it saw.
     int polls = 0;

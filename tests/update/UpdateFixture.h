@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeDialogHost.h"
 #include "tests/support/FakeSerialDevice.h"
+#include "tests/support/ScopedPortMap.h"
 #include "tests/support/TestFolder.h"
 #include "tests/update/FakeBootLoader.h"
 #include "ui/ZELT_UpdateDlg.h"
@@ -34,7 +36,7 @@ inline Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.
 
 class UpdateFixture : public ::testing::Test {
 protected:
-    UpdateFixture() : scopedClock(clock), scopedSerial(line), bootLoader(line) {}
+    UpdateFixture() : scopedClock(clock), scopedSerial(line), bootLoader(line), dialog(session, 7) {}
 
     void SetUp() override {
         setenv("XDG_CONFIG_HOME", (folder.Path() + "config").c_str(), 1);
@@ -47,15 +49,11 @@ protected:
         folder.WriteFile("fw.bin", std::string(bytes.begin(), bytes.end()));
     }
 
-    // Opens the window with port 7 listed and checked.
-    void Open(int port = 7) {
-        dialog.m_strProgramFolder = folder.Path();
-        dialog.m_strTempFolder = folder.Path();
+    // Opens the window with ports 7 and 9 listed and 7 checked.
+    void Open() {
+        portMap = std::make_unique<ScopedPortMap>(folder.Path(), "COM7=/dev/null\nCOM9=/dev/null\n");
+        session.SetFolders(folder.Path(), folder.Path());
         host.Create(dialog);
-        dialog.m_portTable[0] = port;
-        dialog.m_portTable[1] = 9;
-        host.CheckRadioButton(IDC_PORT_1, IDC_PORT_22, IDC_PORT_1);
-        host.EnableDlgItem(IDC_BEGIN_UPDATE, true);
         host.messageBoxes.clear();
     }
 
@@ -66,7 +64,7 @@ protected:
 
     // Ticks until the ready byte is seen, then lets the posted message run the transfer.
     void TickUntilReady(int maxTicks = 10) {
-        for (int i = 0; i < maxTicks && dialog.m_bReadySeen == 0 && dialog.m_bUpdateArmed == 1; ++i) {
+        for (int i = 0; i < maxTicks && !session.IsReadySeen() && session.IsArmed(); ++i) {
             clock.Advance(500);
             host.Tick();
         }
@@ -95,6 +93,8 @@ protected:
     FakeSerialLine line;
     ScopedFakeSerial scopedSerial;
     FakeBootLoader bootLoader;
+    std::unique_ptr<ScopedPortMap> portMap;
+    CUpdateSession session;
     CZELT_UpdateDlg dialog;
     FakeDialogHost host;
     Bytes firmware;

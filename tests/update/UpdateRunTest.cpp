@@ -32,6 +32,7 @@ std::vector<std::string> Traffic(const FakeSerialLine& line, std::size_t from, s
             case FakeSerialEvent::Write: out.push_back(at + "write " + Hex(event.bytes)); break;
             case FakeSerialEvent::PurgeInput: out.push_back(at + "purge in"); break;
             case FakeSerialEvent::PurgeOutput: out.push_back(at + "purge out"); break;
+            case FakeSerialEvent::Drain: break;
         }
     }
     return out;
@@ -75,20 +76,19 @@ TEST_F(UpdateRun, BeginPreparesTheBaseByteForByteAtItsLineSpeedsIn1930Ms) {
     };
     EXPECT_EQ(Traffic(line, 0, start), expected);
     EXPECT_EQ(clock.now - start, 1930u);
-    EXPECT_EQ(dialog.m_dwBlinkTick, clock.now);
+    EXPECT_EQ(session.BlinkTick(), clock.now);
 }
 
 TEST_F(UpdateRun, ArmedRunLocksEverythingButCancelAndThePortInUse) {
     Open();
     PressBegin();
-    EXPECT_EQ(dialog.m_bUpdateArmed, 1);
+    EXPECT_TRUE(session.IsArmed());
     EXPECT_EQ(host.Text(IDC_BEGIN_UPDATE), "Cancel Update");
     EXPECT_TRUE(host.Enabled(IDC_BEGIN_UPDATE));
     EXPECT_TRUE(host.Enabled(IDC_PORT_1));
     EXPECT_FALSE(host.Enabled(IDC_PORT_1 + 1));
     for (int id : {IDC_DONE, IDC_REFRESH_PORTS, IDC_CONTACT_INFO}) EXPECT_FALSE(host.Enabled(id)) << id;
     EXPECT_FALSE(host.systemMenuCommandsEnabled);
-    EXPECT_EQ(dialog.m_nPageSize, 256);
     EXPECT_EQ(ReadWholeFile(ImagePath()).size(), 768u);
     host.PressEscape();
     host.CloseFromTitleBar();
@@ -130,12 +130,11 @@ TEST_F(UpdateRun, ResultLineShowsTheWaitTextAbout2sAndABlankAbout05s) {
     bootLoader.readyAfterPolls = 100;
     Open();
     PressBegin();
-    dialog.m_strWaitText = "waiting";
     std::string shown;
     for (int i = 0; i < 9; ++i) {
         clock.Advance(500);
         host.Tick();
-        shown += std::to_string(dialog.m_bBlinkOn);
+        shown += session.IsBlinkOn() ? "1" : "0";
     }
     EXPECT_EQ(shown, "111011110");
     EXPECT_EQ(host.Text(IDC_RESULT_LINE), "");
@@ -149,7 +148,7 @@ TEST_F(UpdateRun, CancelStopsTheBaseAndRestoresTheControls) {
     std::size_t from = line.events.size();
     PressBegin();
     EXPECT_EQ(Traffic(line, from, cancelled), (std::vector<std::string>{"+0 write 3C 57", "+200 close"}));
-    EXPECT_EQ(dialog.m_bUpdateArmed, 0);
+    EXPECT_FALSE(session.IsArmed());
     EXPECT_EQ(host.Text(IDC_BEGIN_UPDATE), "Begin Update");
     for (int id : {IDC_BEGIN_UPDATE, IDC_DONE, IDC_REFRESH_PORTS, IDC_CONTACT_INFO, IDC_PORT_1, IDC_PORT_1 + 1})
         EXPECT_TRUE(host.Enabled(id)) << id;
@@ -171,20 +170,20 @@ TEST_F(UpdateRun, APortThatCannotBeOpenedGivesOneMessageAndWritesNothing) {
     EXPECT_TRUE(line.Writes().empty());
     EXPECT_EQ(host.Text(IDC_BEGIN_UPDATE), "Begin Update");
     EXPECT_TRUE(host.Enabled(IDC_DONE));
-    EXPECT_EQ(dialog.m_bUpdateArmed, 0);
+    EXPECT_FALSE(session.IsArmed());
 }
 
 TEST_F(UpdateRun, APageImageThatCannotBeBuiltCancelsTheRunThroughThePostedToggle) {
     Open();
-    dialog.m_strTempFolder = folder.Path() + "no-such-folder/";
+    session.SetFolders(folder.Path(), folder.Path() + "no-such-folder/");
     host.Click(IDC_BEGIN_UPDATE);
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].text, "Unable to create the temporary firmware file.");
-    EXPECT_EQ(dialog.m_bUpdateArmed, 1);
+    EXPECT_TRUE(session.IsArmed());
     ASSERT_EQ(host.posted.size(), 1u);
     EXPECT_EQ(host.posted.front().message, WM_TOGGLE_UPDATE);
     host.RunPostedMessages();
-    EXPECT_EQ(dialog.m_bUpdateArmed, 0);
+    EXPECT_FALSE(session.IsArmed());
     EXPECT_EQ(Hex(LastWrite()), "3C 57");
     EXPECT_FALSE(line.open);
     EXPECT_EQ(host.Text(IDC_BEGIN_UPDATE), "Begin Update");
@@ -199,7 +198,7 @@ TEST_F(UpdateRun, AFirmwareFileGoneAtBeginStopsAfterWakingTheBaseWithThePortLeft
     EXPECT_EQ(line.Writes().size(), 2u);  // ESC "$:U9" twice
     EXPECT_TRUE(line.open);
     EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
-    EXPECT_EQ(dialog.m_bUpdateArmed, 0);
+    EXPECT_FALSE(session.IsArmed());
 }
 
 }  // namespace

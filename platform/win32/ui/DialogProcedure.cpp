@@ -35,12 +35,9 @@ INT_PTR OnInitDialog(HWND window, ModalWindow& state) {
     return state.host.Dialog().OnInitDialog() ? TRUE : FALSE;
 }
 
-// Esc and the dialog manager's Close arrive as command 2; while the Done button is disabled
-// the window must not end, so the command is dropped.
-bool IsRefusedCancel(HWND window, unsigned id) {
-    if (id != static_cast<unsigned>(kIdCancel)) return false;
-    HWND done = GetDlgItem(window, kIdCancel);
-    return done != nullptr && !IsWindowEnabled(done);
+// Esc and the dialog manager's Close arrive as command 2; the dialog decides whether it may end.
+bool IsRefusedCancel(const CDialog& dialog, unsigned id) {
+    return id == static_cast<unsigned>(kIdCancel) && !dialog.MayClose(CloseRequest::EscapeKey);
 }
 
 bool IsLinkControl(const DialogTemplate& layout, unsigned id) {
@@ -63,7 +60,7 @@ INT_PTR OnCommand(HWND window, ModalWindow& state, WPARAM wParam) {
     unsigned notification = HIWORD(wParam);
     if (notification == EN_SETFOCUS && IsLinkControl(state.layout, id)) return OnLinkFocus(state, id);
     if (notification != BN_CLICKED && notification != 1) return FALSE;  // clicks, menus and keys only
-    if (IsRefusedCancel(window, id)) return TRUE;
+    if (IsRefusedCancel(state.host.Dialog(), id)) return TRUE;
     return state.host.Dialog().Dispatch(EventKind::Command, id, wParam, 0).handled ? TRUE : FALSE;
 }
 
@@ -71,7 +68,7 @@ INT_PTR OnSysCommand(ModalWindow& state, WPARAM wParam) {
     unsigned command = static_cast<unsigned>(wParam);
     if (state.host.Dialog().Dispatch(EventKind::SysCommand, command, wParam, 0).handled) return TRUE;
     // A greyed Close must not end the window by the keyboard either (Alt+F4).
-    if ((command & 0xFFF0u) == SC_CLOSE && !state.host.SystemCommandsEnabled()) return TRUE;
+    if ((command & 0xFFF0u) == SC_CLOSE && !state.host.Dialog().MayClose(CloseRequest::CloseCommand)) return TRUE;
     return FALSE;
 }
 
@@ -124,7 +121,7 @@ INT_PTR Dispatch(HWND window, ModalWindow& state, UINT message, WPARAM wParam, L
     switch (message) {
         case WM_COMMAND: return OnCommand(window, state, wParam);
         case WM_SYSCOMMAND: return OnSysCommand(state, wParam);
-        case WM_CLOSE: return state.host.SystemCommandsEnabled() ? FALSE : TRUE;
+        case WM_CLOSE: return state.host.Dialog().MayClose(CloseRequest::CloseCommand) ? FALSE : TRUE;
         case WM_TIMER: return dialog.Dispatch(EventKind::Timer, static_cast<unsigned>(wParam), wParam, 0).handled;
         case WM_CTLCOLORSTATIC:
             return state.looks.ColorStatic(dialog, window, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));

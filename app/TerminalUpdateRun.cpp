@@ -1,0 +1,85 @@
+#include "app/TerminalUpdateRun.h"
+
+#include <string>
+
+#include "resources/Resource.h"
+#include "ui/ZELT_UpdateDlg.h"
+#include "update/UpdateSession.h"
+
+namespace {
+constexpr std::uint8_t kNoCommandLinePort = 255;
+}  // namespace
+
+TerminalUpdateRun::TerminalUpdateRun(CZELT_UpdateDlg& dialog, CUpdateSession& session, std::uint8_t cmdLinePort)
+    : m_dialog(dialog), m_session(session), m_cmdLinePort(cmdLinePort) {}
+
+// With nobody at the keyboard, only a port that the command line named is ever updated.
+bool TerminalUpdateRun::Start(platform::TerminalConsole& console) {
+    m_started = true;
+    if (!m_dialog.CanBeginUpdate())
+        return Refuse(console, NotStartedReason::NothingToUpdate, "No update can be started.");
+    if (console.InputIsTerminal()) {
+        console.PrintLine("Press Enter to begin the update (Enter again cancels; Ctrl+C stops).");
+        return true;
+    }
+    if (m_cmdLinePort == kNoCommandLinePort || !m_dialog.IsPortListed(m_cmdLinePort))
+        return Refuse(console, NotStartedReason::NoChosenPort,
+                      "No update without a keyboard unless /C<n> names one of the serial ports listed above.");
+    PressBegin();
+    return true;
+}
+
+bool TerminalUpdateRun::Refuse(platform::TerminalConsole& console, NotStartedReason reason, const char* why) {
+    console.PrintLine(why);
+    m_own = RunOutcome::NotStartedFor(reason);
+    return false;
+}
+
+void TerminalUpdateRun::PressBegin() {
+    if (!m_dialog.CanBeginUpdate()) return;
+    m_pressed = true;
+    m_dialog.Dispatch(platform::EventKind::Command, IDC_BEGIN_UPDATE);
+}
+
+// Enter presses Begin Update, and Cancel Update while a run is armed.
+void TerminalUpdateRun::OnEnter(platform::TerminalConsole&) {
+    if (!m_pressed)
+        PressBegin();
+    else if (m_session.IsArmed() && !m_session.IsReadySeen())
+        m_dialog.Dispatch(platform::EventKind::Command, IDC_BEGIN_UPDATE);
+}
+
+void TerminalUpdateRun::OnInterrupt(platform::TerminalConsole& console) {
+    if (m_session.IsTransferring() || m_session.IsReadySeen()) return InterruptTransfer(console);
+    console.PrintLine("Interrupted.");
+    if (m_session.Interrupt()) return;
+    m_own = RunOutcome::Of(OutcomeKind::Interrupted);
+    m_pressed = false;
+}
+
+// Stopping half-way leaves the module without working firmware, so the first interrupt only warns.
+void TerminalUpdateRun::InterruptTransfer(platform::TerminalConsole& console) {
+    if (++m_transferInterrupts == 1) {
+        console.PrintLine("Interrupt: the transfer is being completed, because stopping it half-way leaves the "
+                          "module without working firmware until it is updated again. Interrupt once more to "
+                          "abort it.");
+        return;
+    }
+    m_session.AbortTransfer();
+}
+
+bool TerminalUpdateRun::Finished() const {
+    if (m_own.kind != OutcomeKind::Pending) return true;
+    return m_pressed && m_session.IsIdle() && m_session.Outcome().kind != OutcomeKind::Pending;
+}
+
+void TerminalUpdateRun::Finish(platform::TerminalConsole& console) {
+    if (Outcome().kind != OutcomeKind::Interrupted || m_transferInterrupts < 2) return;
+    console.PrintLine("Interrupted: the transfer was aborted after page " + std::to_string(m_session.PagesAccepted()) +
+                      " of " + std::to_string(m_session.PageCount()) + "; the module needs a new update.");
+}
+
+RunOutcome TerminalUpdateRun::Outcome() const {
+    if (m_own.kind != OutcomeKind::Pending) return m_own;
+    return m_pressed ? m_session.Outcome() : RunOutcome{};
+}

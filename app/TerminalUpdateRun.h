@@ -1,0 +1,37 @@
+#pragma once
+// The update in a terminal: when it begins, what Enter and interrupts do, and how it ends.
+#include <cstdint>
+
+#include "platform/TerminalRun.h"
+#include "update/RunOutcome.h"
+
+class CZELT_UpdateDlg;
+class CUpdateSession;
+
+class TerminalUpdateRun : public platform::TerminalRun {
+public:
+    TerminalUpdateRun(CZELT_UpdateDlg& dialog, CUpdateSession& session, std::uint8_t cmdLinePort);
+
+    bool Start(platform::TerminalConsole& console) override;
+    void OnEnter(platform::TerminalConsole& console) override;
+    void OnInterrupt(platform::TerminalConsole& console) override;
+    bool Finished() const override;
+    void Finish(platform::TerminalConsole& console) override;
+
+    // The run's outcome: the session's once Begin Update was pressed, else why none began.
+    RunOutcome Outcome() const;
+    bool Started() const { return m_started; }
+
+private:
+    bool Refuse(platform::TerminalConsole& console, NotStartedReason reason, const char* why);
+    void PressBegin();
+    void InterruptTransfer(platform::TerminalConsole& console);
+
+    CZELT_UpdateDlg& m_dialog;
+    CUpdateSession& m_session;
+    std::uint8_t m_cmdLinePort;
+    bool m_started = false;
+    bool m_pressed = false;
+    int m_transferInterrupts = 0;
+    RunOutcome m_own;  // an outcome decided here, before any run began
+};

@@ -1,0 +1,31 @@
+// The session's use of the firmware package: its results shown through the view.
+#include "firmware/FirmwarePackage.h"
+#include "firmware/FirmwareTexts.h"
+#include "platform/WinApp.h"
+#include "update/UpdateSession.h"
+
+bool CUpdateSession::CheckFirmwareFile(const std::string& firmwareFileName) {
+    m_firmwareFileName = firmwareFileName;
+    const FirmwareCheck check = ::CheckFirmwareFile(m_strProgramFolder + m_firmwareFileName);
+    if (!check.opened) {
+        ShowMessage(FirmwareOpenFailureText(m_firmwareFileName), FirmwareWarningCaption(),
+                    platform::MessageIcon::Warning);
+        m_view->DisableUpdates();
+    }
+    ShowStatus(StatusLine::FirmwareFile, FirmwareFileLineText(m_firmwareFileName, check.dateText));
+    return check.opened;
+}
+
+std::string CUpdateSession::PageImagePath() const { return m_strTempFolder + kPageImageName; }
+
+bool CUpdateSession::BuildPageImage(const std::string& firmwareName) {
+    const PageImageResult result = ::BuildPageImage(m_strProgramFolder + firmwareName, PageImagePath(), m_nPageSize);
+    if (result.status == PageImageStatus::Built) return true;
+    // A count that does not add up is the program's own fault, not the files': its name heads the box.
+    const std::string caption = result.status == PageImageStatus::PageCountWrong ? platform::AfxGetApp()->AppName()
+                                                                                 : kPageImageErrorCaption;
+    ShowMessage(PageImageFailureText(result), caption, platform::MessageIcon::None);
+    return false;
+}
+
+void CUpdateSession::DeletePageImage() { ::DeletePageImage(PageImagePath()); }

@@ -1,0 +1,179 @@
+// The life of one update run: Begin, the armed wait for the indicator, Cancel and the stop.
+#include "update/UpdateSession.h"
+
+#include "platform/Clock.h"
+#include "serial/BusyWait.h"
+#include "update/BaseCommands.h"
+#include "update/TransferTexts.h"
+
+namespace {
+
+constexpr std::uint8_t kPollByte = 0xC0;
+constexpr std::uint8_t kReadyByte = 0xD0;
+constexpr std::uint32_t kBlinkShownMs = 1500;
+constexpr std::uint32_t kBlinkBlankMs = 250;
+constexpr std::uint32_t kStopWaitMs = 200;
+
+}  // namespace
+
+void CUpdateSession::SetFolders(const std::string& programFolder, const std::string& tempFolder) {
+    m_strProgramFolder = programFolder;
+    m_strTempFolder = tempFolder;
+}
+
+void CUpdateSession::BusyWait(std::uint32_t ms) { WaitAtLeast(ms); }
+
+void CUpdateSession::ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon) {
+    m_view->ShowMessage(text, caption, icon);
+}
+
+void CUpdateSession::EndRun(const RunOutcome& outcome) { m_outcome = outcome; }
+
+void CUpdateSession::ToggleUpdate(int port, const std::string& firmwareFileName) {
+    ShowStatus(StatusLine::Step, "");
+    m_view->SetStepColor(m_crStepColor);
+    m_view->BeginWaitCursor();
+    if (m_bUpdateArmed == 1) {
+        CancelRun(RunOutcome::Of(OutcomeKind::Cancelled));
+    } else if (port != -1) {
+        m_firmwareFileName = firmwareFileName;
+        BeginSequence(port);
+    }
+    m_view->EndWaitCursor();
+}
+
+// Opens the port; a port held by the companion program is asked for once.
+bool CUpdateSession::OpenPortForRun(int port) {
+    if (m_serial.Open(port, 38400, 'N', 8, 1)) return true;
+    AskCompanionForPort(port);
+    if (m_serial.Open(port, 38400, 'N', 8, 1)) return true;
+    ShowStatus(StatusLine::Result, "");
+    ShowMessage(OpenPortFailedMessage(port), kErrorCaption, platform::MessageIcon::Warning);
+    ReturnPortToCompanion();
+    return false;
+}
+
+void CUpdateSession::BeginSequence(int port) {
+    m_outcome = RunOutcome{};
+    m_pendingFailure = FailureKind::None;
+    m_nPagesAccepted = m_nPageCount = 0;
+    if (!OpenPortForRun(port)) return EndRun(RunOutcome::Failure(FailureKind::PortUnavailable));
+    m_nPortInUse = port;
+    SendBaseCommands(m_serial, BaseWakeCommands());
+    m_nPageSize = 256;
+    if (!CheckFirmwareFile(m_firmwareFileName)) return EndRun(RunOutcome::Failure(FailureKind::FirmwareCheck));
+    for (StatusLine line : {StatusLine::BootLoader, StatusLine::Progress, StatusLine::Result}) ShowStatus(line, "");
+    SendBaseCommands(m_serial, BaseRelayCommands());
+    m_view->LockControls(RunLock::Armed, port);
+    if (!BuildPageImage(m_firmwareFileName)) {
+        m_pendingFailure = FailureKind::PageImage;
+        m_view->PostCancelRequest();
+    }
+    m_dwBlinkTick = platform::GetTickCount();
+    m_bBlinkOn = 1;
+    m_bUpdateArmed = 1;
+    ShowStatus(StatusLine::Step, "");
+}
+
+// "<W" stops the Base relaying; the port closes 200 ms later.
+void CUpdateSession::CloseBaseLink() {
+    m_serial.WriteString("<W");
+    BusyWait(kStopWaitMs);
+    m_serial.Close();
+}
+
+void CUpdateSession::FinishStop() {
+    ShowStatus(StatusLine::Result, "");
+    m_view->ReleasePortButtons();
+    ReturnPortToCompanion();
+}
+
+void CUpdateSession::StopBaseLink() {
+    CloseBaseLink();
+    FinishStop();
+}
+
+// A failure already met in the Begin sequence (the page image) outranks the cancel it asked for.
+void CUpdateSession::CancelRun(const RunOutcome& outcome) {
+    m_bUpdateArmed = 0;
+    m_bReadySeen = 0;
+    CloseBaseLink();
+    m_view->LabelRunButton(false);
+    FinishStop();
+    m_view->ReleaseControls();
+    DeletePageImage();
+    if (m_pendingFailure != FailureKind::None) return EndRun(RunOutcome::Failure(m_pendingFailure));
+    EndRun(outcome);
+}
+
+// The result line shows the wait text about 2 s and a blank about 0.5 s.
+void CUpdateSession::Blink() {
+    std::uint32_t elapsed = platform::TicksSince(m_dwBlinkTick);
+    if (m_bBlinkOn == 1 && elapsed > kBlinkShownMs) {
+        ShowStatus(StatusLine::Result, "");
+        m_bBlinkOn = 0;
+        m_dwBlinkTick = platform::GetTickCount();
+    } else if (m_bBlinkOn == 0 && elapsed > kBlinkBlankMs) {
+        ShowStatus(StatusLine::Result, m_strWaitText);
+        m_bBlinkOn = 1;
+        m_dwBlinkTick = platform::GetTickCount();
+    }
+}
+
+// Drops everything before the ready byte; what follows it stays queued for the transfer.
+void CUpdateSession::CheckReady() {
+    while (m_serial.BytesAvailable() != 0) {
+        std::uint8_t byte = 0;
+        if (m_serial.Read(&byte, 1) != 1) return;
+        if (byte == kReadyByte) {
+            m_bReadySeen = 1;
+            m_view->PostTransferRequest();
+            return;
+        }
+    }
+}
+
+// A device that is gone (unplugged, hung up) would leave the technician waiting for ever.
+bool CUpdateSession::CheckPortLost() {
+    if (!m_serial.IsLost()) return false;
+    const int port = m_nPortInUse;
+    CancelRun(RunOutcome::Failure(FailureKind::PortLost));
+    ShowMessage(PortLostMessage(port) + ClosingText(), kErrorCaption, platform::MessageIcon::Warning);
+    return true;
+}
+
+void CUpdateSession::OnPollTimer() {
+    if (m_bUpdateArmed != 1 || m_bReadySeen == 1) return;
+    Blink();
+    CheckReady();
+    if (m_bReadySeen != 1 && CheckPortLost()) return;
+    m_serial.WriteFramed(&kPollByte, 1);
+}
+
+void CUpdateSession::OnDeviceReady() {
+    m_bUpdateArmed = 0;
+    m_bReadySeen = 0;
+    m_view->LockControls(RunLock::Transfer, m_nPortInUse);
+    m_bTransferring = true;
+    RunTransfer();
+    m_bTransferring = false;
+    m_view->LabelRunButton(false);
+    m_view->ReleaseControls();
+}
+
+void CUpdateSession::RunTransfer() {
+    TransferFirmware();
+    DeletePageImage();
+}
+
+bool CUpdateSession::Interrupt() {
+    if (m_bUpdateArmed != 1) return false;
+    m_view->BeginWaitCursor();
+    CancelRun(RunOutcome::Of(OutcomeKind::Interrupted));
+    m_view->EndWaitCursor();
+    return true;
+}
+
+void CUpdateSession::AbortTransfer() {
+    if (m_bTransferring) m_bAbortRequested = true;
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The update session: one update run at a time, from Begin Update to the stop, on its own
+// serial port. It owns the run's state and reaches the user only through its view.
+#include <cstdint>
+#include <string>
+
+#include "platform/Dialog.h"
+#include "serial/RS232.h"
+#include "update/RunOutcome.h"
+#include "update/UpdateView.h"
+
+class CUpdateSession {
+public:
+    CUpdateSession() = default;
+    CUpdateSession(const CUpdateSession&) = delete;
+    CUpdateSession& operator=(const CUpdateSession&) = delete;
+
+    // Set by start-up before the window opens; each ends in its separator.
+    void SetFolders(const std::string& programFolder, const std::string& tempFolder);
+    const std::string& ProgramFolder() const { return m_strProgramFolder; }
+    void AttachView(UpdateView* view) { m_view = view; }
+
+    // --- The run (UpdateSession.cpp) ---
+    // Begin Update while idle: the Begin sequence on port with the named firmware; while armed: Cancel.
+    void ToggleUpdate(int port, const std::string& firmwareFileName);
+    // The poll tick: blink, look for the ready byte, poll.
+    void OnPollTimer();
+    // The ready byte was seen: the transfer runs with the controls locked.
+    void OnDeviceReady();
+    void RunTransfer();
+    // "<W", 200 ms, port closed, port buttons released, a borrowed port given back.
+    void StopBaseLink();
+    // Closes the port, as the window does when it ends.
+    void ClosePort() { m_serial.Close(); }
+    void BusyWait(std::uint32_t ms);
+
+    // --- Handshake and page transfer (FirmwareTransfer.cpp) ---
+    bool TransferFirmware();
+
+    // --- Firmware package (SessionFirmware.cpp) ---
+    // Checks the firmware file; shows its line, and on failure the message, and refuses updates.
+    bool CheckFirmwareFile(const std::string& firmwareFileName);
+    bool BuildPageImage(const std::string& firmwareName);
+    void DeletePageImage();
+    std::string PageImagePath() const;
+
+    // --- Companion hand-off (SessionCompanion.cpp) ---
+    void AskCompanionForPort(int port);
+    void ReturnPortToCompanion();
+
+    // An interrupt of the terminal host cancels an armed run; false when none was armed.
+    bool Interrupt();
+    // Ends a running transfer after the page in flight, through the stop sequence, without a box.
+    void AbortTransfer();
+
+    bool IsArmed() const { return m_bUpdateArmed == 1; }
+    bool IsReadySeen() const { return m_bReadySeen == 1; }
+    bool IsTransferring() const { return m_bTransferring; }
+    bool IsIdle() const { return !IsArmed() && !IsReadySeen() && !m_bTransferring; }
+    const RunOutcome& Outcome() const { return m_outcome; }
+    // Pages accepted so far and pages in all, of the last transfer.
+    int PagesAccepted() const { return m_nPagesAccepted; }
+    int PageCount() const { return m_nPageCount; }
+    std::uint32_t BlinkTick() const { return m_dwBlinkTick; }
+    bool IsBlinkOn() const { return m_bBlinkOn == 1; }
+    bool IsPortOpen() const { return m_serial.IsOpen(); }
+    int QueuedInput() { return m_serial.BytesAvailable(); }
+    // The port lent by the companion; -1 for none.
+    int BorrowedPort() const { return m_companionPort; }
+    const std::string& FirmwareFileName() const { return m_firmwareFileName; }
+
+private:
+    friend class FirmwareTransfer;
+
+    void BeginSequence(int port);
+    bool OpenPortForRun(int port);
+    void CancelRun(const RunOutcome& outcome);
+    void CloseBaseLink();
+    void FinishStop();
+    void Blink();
+    void CheckReady();
+    bool CheckPortLost();
+    void EndRun(const RunOutcome& outcome);
+    void ShowStatus(StatusLine line, const std::string& text) { m_view->ShowStatus(line, text); }
+    void ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon);
+
+    UpdateView* m_view = nullptr;
+    CRS232 m_serial;
+    std::string m_strProgramFolder;
+    std::string m_strTempFolder;
+    std::string m_firmwareFileName;
+    std::string m_strWaitText;  // fixed: empty, so the result line shows nothing while armed
+    int m_bUpdateArmed = 0;
+    int m_bReadySeen = 0;
+    bool m_bTransferring = false;
+    bool m_bAbortRequested = false;
+    std::uint32_t m_dwBlinkTick = 0;
+    int m_bBlinkOn = 0;
+    int m_nPageSize = 256;
+    platform::Color m_crStepColor{0, 128, 0};  // fixed: the step line is always green
+    int m_companionPort = -1;
+    int m_nPortInUse = -1;
+    int m_nPagesAccepted = 0;
+    int m_nPageCount = 0;
+    FailureKind m_pendingFailure = FailureKind::None;
+    RunOutcome m_outcome;
+};
