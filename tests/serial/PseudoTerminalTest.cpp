@@ -194,3 +194,19 @@ TEST_F(PseudoTerminal, WaitingOnAHungUpLineSleepsRatherThanSpins) {
 }
 
 }  // namespace
+
+namespace {
+
+// A hung-up line reads nothing, just like a quiet one; only the loss report tells them apart.
+TEST_F(PseudoTerminal, AFarEndThatHangsUpIsReportedLostAQuietOneIsNot) {
+    ASSERT_TRUE(port.Open(1, 38400, 'N', 8, 1));
+    EXPECT_FALSE(port.IsLost());
+    close(master);
+    master = -1;
+    std::uint8_t byte = 0;
+    EXPECT_EQ(port.Read(&byte, 1), 0);
+    EXPECT_TRUE(port.IsLost());
+    port.Close();
+    EXPECT_FALSE(port.IsLost());
+}
+}  // namespace

@@ -133,4 +133,47 @@ TEST_F(TerminalHost, NothingToDoWithoutTheDescriptionFile) {
     EXPECT_TRUE(line.events.empty());
 }
 
+// Without a keyboard only a port named by /C<n> and listed is ever updated.
+TEST_F(TerminalHost, AnUnattendedRunWithoutAListedPortOnItsCommandLineOpensNothing) {
+    for (std::uint8_t named : {std::uint8_t(255), std::uint8_t(5)}) {
+        SCOPED_TRACE(int(named));
+        EXPECT_EQ(Run(named), kExitNothingToDo);
+        EXPECT_NE(output.find(" COM7  /dev/null\n"), std::string::npos);  // the ports are shown
+        EXPECT_NE(output.find("/C<n> names one of the serial ports listed above"), std::string::npos);
+        EXPECT_TRUE(line.events.empty());
+    }
+}
+
+// The first interrupt during the pages only warns; the transfer completes and succeeds.
+TEST_F(TerminalHost, OneInterruptDuringTheTransferLetsItComplete) {
+    bootLoader.onPageSent = [this](int page) {
+        if (page == 0) {
+            ASSERT_EQ(write(interrupt[1], "x", 1), 1);
+        }
+    };
+    EXPECT_EQ(Run(), kExitSuccess);
+    EXPECT_NE(output.find("the transfer is being completed"), std::string::npos);
+    EXPECT_NE(output.find("\nFirmware Update Complete\n"), std::string::npos);
+    EXPECT_TRUE(bootLoader.endMarker);
+}
+
+// A second one ends it after the page in flight, through the stop sequence, without a box.
+TEST_F(TerminalHost, ASecondInterruptAbortsTheTransferAfterThePageInFlight) {
+    bootLoader.onPageSent = [this](int page) {
+        if (page == 0) {
+            ASSERT_EQ(write(interrupt[1], "xx", 2), 2);
+        }
+    };
+    EXPECT_EQ(Run(), kExitInterrupted);
+    EXPECT_NE(output.find("Firmware update failed\n"), std::string::npos);
+    EXPECT_NE(output.find("Interrupted: the transfer was aborted after page 2 of 3; the module needs a new update.\n"),
+              std::string::npos);
+    EXPECT_EQ(output.find("\nFirmware Update Error\n"), std::string::npos);
+    EXPECT_FALSE(bootLoader.endMarker);
+    EXPECT_EQ(bootLoader.offsets, (std::vector<std::uint32_t>{0, 256}));
+    EXPECT_EQ(line.Writes().back(), (std::vector<std::uint8_t>{'<', 'W'}));
+    EXPECT_FALSE(line.open);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "Hex.tmp"));
+}
+
 }  // namespace

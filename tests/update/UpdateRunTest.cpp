@@ -1,6 +1,7 @@
 // Begin, the armed wait for the indicator, Cancel: traffic, timings and controls.
 #include <cstdio>
 
+#include "tests/support/WrittenTexts.h"
 #include "tests/update/UpdateFixture.h"
 
 namespace {
@@ -199,6 +200,137 @@ TEST_F(UpdateRun, AFirmwareFileGoneAtBeginStopsAfterWakingTheBaseWithThePortLeft
     EXPECT_TRUE(line.open);
     EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
     EXPECT_FALSE(session.IsArmed());
+}
+
+}  // namespace
+
+namespace {
+
+// Each write call is followed by one drain, so the wait after it starts once the bytes have left.
+TEST_F(UpdateRun, EachWriteCallDrainsOnceBeforeItsWait) {
+    Open();
+    PressBegin();
+    clock.Advance(500);
+    host.Tick();
+    std::vector<std::string> kinds;
+    std::uint32_t writtenAt = 0;
+    for (const FakeSerialEvent& event : line.events) {
+        if (event.kind == FakeSerialEvent::Write) kinds.push_back("write"), writtenAt = event.tick;
+        if (event.kind == FakeSerialEvent::Drain) {
+            kinds.push_back("drain");
+            EXPECT_EQ(event.tick, writtenAt);  // before the wait that follows the write
+        }
+    }
+    // Six raw Base commands, then one framed poll: each a single write, each drained once.
+    std::vector<std::string> expected;
+    for (int i = 0; i < 7; ++i) expected.insert(expected.end(), {"write", "drain"});
+    EXPECT_EQ(kinds, expected);
+}
+
+TEST_F(UpdateRun, AFramedBlockIsDrainedOnceAfterItsLastFrame) {
+    RunUpdate();
+    std::size_t frames = 0;
+    bool drainedInsideABlock = false;
+    std::size_t run = 0;  // writes since the last drain
+    for (const FakeSerialEvent& event : line.events) {
+        if (event.kind == FakeSerialEvent::Write) ++run, ++frames;
+        if (event.kind == FakeSerialEvent::Drain) {
+            drainedInsideABlock = drainedInsideABlock || run == 0;
+            run = 0;
+        }
+    }
+    EXPECT_GT(frames, 10u);
+    EXPECT_EQ(run, 0u);  // the last write was drained too
+    EXPECT_FALSE(drainedInsideABlock);
+    // The three data frames of a page go out as one block: three writes, one drain.
+    std::size_t writes = 0, drains = 0;
+    for (const FakeSerialEvent& event : line.events) {
+        writes += event.kind == FakeSerialEvent::Write;
+        drains += event.kind == FakeSerialEvent::Drain;
+    }
+    EXPECT_EQ(writes - drains, 3u * 2u);  // three pages, two extra frames each
+}
+
+TEST_F(UpdateRun, AnArmedRunHoldsTheWindowAgainstEscCloseAndShowsTheResultLineInDarkRed) {
+    bootLoader.readyAfterPolls = 100;
+    Open();
+    platform::ControlLook look;
+    auto resultLook = [&] {
+        look = {};
+        dialog.Dispatch(platform::EventKind::CtlColor, 0, IDC_RESULT_LINE, reinterpret_cast<platform::LParam>(&look));
+        return look.customColor ? look.textColor : platform::Color{1, 1, 1};
+    };
+    EXPECT_EQ(resultLook(), (platform::Color{1, 1, 1}));
+    PressBegin();
+    EXPECT_FALSE(dialog.MayClose(platform::CloseRequest::EscapeKey));
+    EXPECT_FALSE(dialog.MayClose(platform::CloseRequest::CloseCommand));
+    host.PressEscape();
+    host.CloseFromTitleBar();
+    EXPECT_FALSE(host.ended);
+    EXPECT_EQ(resultLook(), (platform::Color{192, 0, 0}));
+    EXPECT_TRUE(look.bold);
+    PressBegin();  // Cancel Update
+    EXPECT_EQ(resultLook(), (platform::Color{1, 1, 1}));
+    host.PressEscape();
+    EXPECT_TRUE(host.ended);
+}
+
+class RunOutcomes : public UpdateFixture {};
+
+TEST_F(RunOutcomes, EachWayARunEndsIsRecorded) {
+    EXPECT_EQ(session.Outcome().kind, OutcomeKind::Pending);
+    RunUpdate();
+    EXPECT_EQ(session.Outcome(), RunOutcome::Success());
+    EXPECT_EQ(OutcomeWord(session.Outcome()), "success");
+}
+
+TEST_F(RunOutcomes, CancelAndAPortThatWillNotOpen) {
+    bootLoader.readyAfterPolls = 100;
+    Open();
+    PressBegin();
+    EXPECT_EQ(session.Outcome().kind, OutcomeKind::Pending);
+    PressBegin();
+    EXPECT_EQ(session.Outcome(), RunOutcome::Of(OutcomeKind::Cancelled));
+    line.refuseOpens = 2;
+    PressBegin();
+    EXPECT_EQ(session.Outcome(), RunOutcome::Failure(FailureKind::PortUnavailable));
+    EXPECT_EQ(OutcomeWord(session.Outcome()), "port-unavailable");
+}
+
+TEST_F(RunOutcomes, APageImageThatCannotBeBuiltIsAFailureNotACancel) {
+    Open();
+    session.SetFolders(folder.Path(), folder.Path() + "no-such-folder/");
+    PressBegin();
+    EXPECT_EQ(session.Outcome(), RunOutcome::Failure(FailureKind::PageImage));
+}
+
+// A device that is gone while the run waits for the indicator ends the run at once.
+TEST_F(UpdateRun, ADeviceLostWhileArmedEndsTheRunThroughTheCancelPathWithAMessage) {
+    bootLoader.readyAfterPolls = 100;
+    Open();
+    PressBegin();
+    clock.Advance(500);
+    host.Tick();
+    line.lost = true;
+    std::size_t polls = bootLoader.polls;
+    clock.Advance(500);
+    host.Tick();
+    EXPECT_EQ(bootLoader.polls, polls);  // no poll into a device that is gone
+    EXPECT_EQ(Hex(LastWrite()), "3C 57");  // "<W" is tried all the same
+    EXPECT_FALSE(line.open);
+    EXPECT_FALSE(platform::FileExists(ImagePath()));
+    EXPECT_FALSE(session.IsArmed());
+    EXPECT_EQ(host.Text(IDC_BEGIN_UPDATE), "Begin Update");
+    for (int id : {IDC_BEGIN_UPDATE, IDC_DONE, IDC_REFRESH_PORTS, IDC_CONTACT_INFO, IDC_PORT_1, IDC_PORT_1 + 1})
+        EXPECT_TRUE(host.Enabled(id)) << id;
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.messageBoxes[0].text, "The serial port COM7 is no longer available." + kWrittenClosingText);
+    EXPECT_EQ(host.messageBoxes[0].caption, "Firmware Update Error");
+    EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(session.Outcome(), RunOutcome::Failure(FailureKind::PortLost));
+    clock.Advance(500);
+    host.Tick();
+    EXPECT_EQ(host.messageBoxes.size(), 1u);
 }
 
 }  // namespace
