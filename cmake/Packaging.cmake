@@ -11,10 +11,16 @@ set(ZELT_PACKAGE_STAGE ${PROJECT_BINARY_DIR}/package)
 # The icon PNGs are drawn only when the package is built; the sizes are in the script.
 set(ZELT_ICON_SIZES 16 32 48 128 256)
 
-# The program, the firmware that travels with it, and the command on the PATH.
+# The program, the firmware that travels with it (the file that the description's line 2
+# names), and the command on the PATH.
+set(ZELT_DESCRIPTION ${PROJECT_SOURCE_DIR}/resources/samples/Veltaro_TQ91_OBQ_ZQT.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZELT_DESCRIPTION})
+file(STRINGS ${ZELT_DESCRIPTION} ZELT_DESCRIPTION_LINES LIMIT_COUNT 2)
+list(GET ZELT_DESCRIPTION_LINES 0 ZELT_FIRMWARE_VERSION)
+list(GET ZELT_DESCRIPTION_LINES 1 ZELT_FIRMWARE_FILE)
+string(STRIP "${ZELT_FIRMWARE_FILE}" ZELT_FIRMWARE_FILE)
 install(TARGETS ZELT_Update RUNTIME DESTINATION ${ZELT_PROGRAM_DIR})
-install(FILES ${PROJECT_SOURCE_DIR}/resources/samples/Veltaro_TQ91_OBQ_ZQT.txt
-              ${PROJECT_SOURCE_DIR}/resources/samples/TQ91_ZQT_v1.07.bin
+install(FILES ${ZELT_DESCRIPTION} ${PROJECT_SOURCE_DIR}/resources/samples/${ZELT_FIRMWARE_FILE}
         DESTINATION ${ZELT_PROGRAM_DIR})
 file(MAKE_DIRECTORY ${ZELT_PACKAGE_STAGE})
 file(CREATE_LINK ../lib/${ZELT_PACKAGE}/ZELT_Update ${ZELT_PACKAGE_STAGE}/${ZELT_PACKAGE} SYMBOLIC)
@@ -23,10 +29,6 @@ install(TARGETS zelt-simulator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # A package that carries the sample firmware says so in its description, manual page and
 # metadata; the sample's version line says "SAMPLE". A real description file leaves it out.
-file(STRINGS ${PROJECT_SOURCE_DIR}/resources/samples/Veltaro_TQ91_OBQ_ZQT.txt ZELT_FIRMWARE_VERSION
-     LIMIT_COUNT 1)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             ${PROJECT_SOURCE_DIR}/resources/samples/Veltaro_TQ91_OBQ_ZQT.txt)
 string(FIND "${ZELT_FIRMWARE_VERSION}" "SAMPLE" ZELT_SAMPLE_AT)
 foreach(document zelt-update.1 ${ZELT_APP_ID}.metainfo.xml)
   set(ZELT_FIRMWARE_NOTICE "")
