@@ -1,4 +1,12 @@
+#include <string>
+#include <vector>
+
+#include "app/InfoSwitches.h"
 #include "app/ZELT_UpdateApp.h"
 #include "platform/Application.h"
 
-int main(int argc, char** argv) { return platform::RunApplication(argc, argv, theApp); }
+int main(int argc, char** argv) {
+    // Help and version are answered before the window system starts or a port is listed.
+    if (ShowRequestedInfo(std::vector<std::string>(argv + 1, argv + argc))) return 0;
+    return platform::RunApplication(argc, argv, theApp);
+}

@@ -6,6 +6,8 @@ inline constexpr const char* kCompanyKey = "Quendrel Systems";
 inline constexpr const char* kSettingsSection = "Settings";
 inline constexpr const char* kComPortEntry = "ComPort";
 
+// The program file's version record, which --version shows; the About box keeps its own text.
+inline constexpr const char* kProgramVersion = "2.1.0.72";
 inline constexpr const char* kAboutVersion = "2.1.0.73";
 inline constexpr const char* kAboutReleaseDate = "November 5, 2020";
 inline constexpr const char* kLegalNoticeLine1 = "Copyright (C) 2014-2020 Quendrel Systems";

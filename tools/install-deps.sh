@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing need, when any is missing.
-# Usage: tools/install-deps.sh [--windows]   (--windows adds the MinGW cross compilers, Wine and zip)
+# Usage: tools/install-deps.sh [--windows] [--package]
+#   --windows adds the MinGW cross compilers, Wine and zip;
+#   --package adds what builds and checks the Debian package.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libx11-dev
           xvfb xauth x11-utils socat python3 imagemagick fonts-dejavu-core)
-if [[ "${1:-}" == "--windows" ]]; then
-  packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 zip
-            wine64 fonts-wine)
-fi
+for option in "$@"; do
+  case "$option" in
+    --windows) packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
+                          zip wine64 fonts-wine) ;;
+    --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream) ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -174,7 +174,7 @@ TEST_F(DescriptionFile, SampleFilesLoad) {
     dialog.LoadFirmwareDescription();
     EXPECT_TRUE(host.messageBoxes.empty());
     EXPECT_TRUE(host.Enabled(IDC_BEGIN_UPDATE));
-    EXPECT_EQ(host.Text(IDC_FIRMWARE_VERSION_LINE), "Firmware version  =  TQ9.1 ZQT 1.07");
+    EXPECT_EQ(host.Text(IDC_FIRMWARE_VERSION_LINE), "Firmware version  =  TQ9.1 ZQT 1.07 SAMPLE - not for real modules");
     EXPECT_TRUE(host.Text(IDC_FIRMWARE_FILE_LINE).starts_with("Firmware file  =  TQ91_ZQT_v1.07.bin     ("));
     EXPECT_TRUE(host.Text(IDC_FIRMWARE_FILE_LINE).ends_with("M)"));
 }

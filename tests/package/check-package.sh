@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Checks the Debian package that tools/package-linux.sh built: the validators, then installs it,
+# runs a whole update with the installed zelt-update in the terminal against the installed
+# zelt-simulator, and purges it again, leaving nothing of it under /usr or /etc.
+# Runs as root (or through sudo): it installs and removes the package.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash tools/install-deps.sh --package
+sudo=""
+[[ $(id -u) -ne 0 ]] && sudo="sudo"
+
+debs=(dist/zelt-update_*_amd64.deb)
+[[ ${#debs[@]} -eq 1 && -f "${debs[0]}" ]] || { echo "Expected one dist/zelt-update_*_amd64.deb"; exit 1; }
+deb=${debs[0]}
+work=$(mktemp -d "${TMPDIR:-/tmp}/zelt-package.XXXXXX")
+simulator_pid=""
+cleanup() {
+  [[ -n "$simulator_pid" ]] && kill "$simulator_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+echo "== validators"
+dpkg-deb -x "$deb" "$work/root"
+desktop-file-validate "$work"/root/usr/share/applications/*.desktop
+appstreamcli validate --no-net --explain "$work"/root/usr/share/metainfo/*.metainfo.xml
+lintian --fail-on error,warning --suppress-tags-from-file tests/package/lintian-kept-tags "$deb"
+
+echo "== install"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
+[[ "$(readlink -f /usr/bin/zelt-update)" == /usr/lib/zelt-update/ZELT_Update ]] || fail "zelt-update is no link to the program"
+for file in /usr/lib/zelt-update/Veltaro_TQ91_OBQ_ZQT.txt /usr/bin/zelt-simulator \
+            /usr/share/man/man1/zelt-update.1.gz /usr/share/doc/zelt-update/copyright \
+            /usr/share/doc/zelt-update/changelog.Debian.gz /usr/share/icons/hicolor/256x256/apps/zelt-update.png; do
+  [[ -e "$file" ]] || fail "$file is missing"
+done
+head -1 /usr/lib/zelt-update/Veltaro_TQ91_OBQ_ZQT.txt | grep -q "SAMPLE - not for real modules" || fail "the sample does not say so"
+[[ "$(zelt-update --version)" == "ZELT_Update 2.1.0.72" ]] || fail "zelt-update --version"
+
+echo "== a whole update with the installed programs"
+# The simulator's pseudo-terminal is COM3 in a port map of the check's own.
+zelt-simulator --link "$work/base" --once --ready-after 3 --image "$work/received.bin" \
+  >"$work/simulator.out" 2>&1 &
+simulator_pid=$!
+for _ in $(seq 50); do [[ -e "$work/base" ]] && break; sleep 0.1; done
+[[ -e "$work/base" ]] || { cat "$work/simulator.out"; fail "the simulator did not start"; }
+mkdir -p "$work/config/Quendrel Systems"
+echo "COM3=$work/base" >"$work/config/Quendrel Systems/serial-ports.conf"
+status=0
+(cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" ZELT_UPDATE_HOST=terminal \
+   timeout 120 zelt-update /C3 </dev/null >"$work/update.out" 2>&1) || status=$?
+tail -n 12 "$work/update.out"
+[[ $status -eq 0 ]] || fail "zelt-update ended with status $status"
+python3 - /usr/lib/zelt-update/TQ91_ZQT_v1.07.bin "$work/received.bin" <<'PY' || fail "the image received differs"
+import sys
+sent = open(sys.argv[1], "rb").read()
+sent += b"\xff" * (-len(sent) % 256)
+sys.exit(0 if open(sys.argv[2], "rb").read() == sent else 1)
+PY
+wait "$simulator_pid" || true
+simulator_pid=""
+
+echo "== purge"
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | grep -v '^$' >"$work/contents"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq zelt-update >/dev/null
+left=()
+while read -r path; do
+  # Folders that other packages share (/usr/bin, the icon theme's folders) stay.
+  [[ -d "$path" && ! -L "$path" ]] && [[ "$path" != */zelt-update ]] && continue
+  [[ -e "$path" || -L "$path" ]] && left+=("$path")
+done <"$work/contents"
+while read -r path; do left+=("$path"); done < <(find /usr /etc \( -iname '*zelt*' -o -name 'com.quendrel.*' \) 2>/dev/null)
+[[ ${#left[@]} -eq 0 ]] || fail "left after purge: ${left[*]}"
+echo "check-package: the package validates, installs, updates the simulated module and purges cleanly"

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the Debian package on a fresh Debian 12 machine: dist/zelt-update_<version>_amd64.deb.
+# Installs what the build needs, builds the linux preset and runs cpack in it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh --package
+cmake --preset linux >/dev/null
+cmake --build --preset linux
+rm -f dist/zelt-update_*_amd64.deb
+(cd build/linux && cpack)
+ls dist/zelt-update_*_amd64.deb
