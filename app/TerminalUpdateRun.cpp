@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/ProgressEstimate.h"
+#include "platform/Clock.h"
 #include "resources/Resource.h"
 #include "ui/ZELT_UpdateDlg.h"
 #include "update/UpdateSession.h"
@@ -77,6 +79,11 @@ void TerminalUpdateRun::Finish(platform::TerminalConsole& console) {
     if (Outcome().kind != OutcomeKind::Interrupted || m_transferInterrupts < 2) return;
     console.PrintLine("Interrupted: the transfer was aborted after page " + std::to_string(m_session.PagesAccepted()) +
                       " of " + std::to_string(m_session.PageCount()) + "; the module needs a new update.");
+}
+
+std::string TerminalUpdateRun::ProgressAddition() const {
+    return ProgressEstimate(m_session.PagesAccepted(), m_session.PageCount(),
+                            platform::TicksSince(m_session.PagesStartTick()));
 }
 
 RunOutcome TerminalUpdateRun::Outcome() const {

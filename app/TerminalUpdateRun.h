@@ -17,6 +17,7 @@ public:
     void OnInterrupt(platform::TerminalConsole& console) override;
     bool Finished() const override;
     void Finish(platform::TerminalConsole& console) override;
+    std::string ProgressAddition() const override;
 
     // The run's outcome: the session's once Begin Update was pressed, else why none began.
     RunOutcome Outcome() const;

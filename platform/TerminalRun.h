@@ -28,6 +28,8 @@ public:
     virtual bool Finished() const = 0;
     // The window is about to end: the last word.
     virtual void Finish(TerminalConsole& /*console*/) {}
+    // Shown after the progress line on a terminal, where a user watches it.
+    virtual std::string ProgressAddition() const { return std::string(); }
 };
 
 // The run of this program; set by the program before its window opens, nullptr for none.

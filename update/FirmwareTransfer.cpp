@@ -103,6 +103,7 @@ bool FirmwareTransfer::SendPages() {
     int index = 0;
     int rejections = 0;
     std::uint64_t headerDue = GapFromNow();
+    m_session.m_dwPagesStartTick = platform::GetTickCount();
     while (index < m_pageCount) {
         if (m_session.m_bAbortRequested) return Abort();
         if (rejections == 0) {

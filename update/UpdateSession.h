@@ -61,6 +61,8 @@ public:
     // Pages accepted so far and pages in all, of the last transfer.
     int PagesAccepted() const { return m_nPagesAccepted; }
     int PageCount() const { return m_nPageCount; }
+    // When the first page went out; the pace of the pages is measured from here.
+    std::uint32_t PagesStartTick() const { return m_dwPagesStartTick; }
     std::uint32_t BlinkTick() const { return m_dwBlinkTick; }
     bool IsBlinkOn() const { return m_bBlinkOn == 1; }
     bool IsPortOpen() const { return m_serial.IsOpen(); }
@@ -102,6 +104,7 @@ private:
     int m_nPortInUse = -1;
     int m_nPagesAccepted = 0;
     int m_nPageCount = 0;
+    std::uint32_t m_dwPagesStartTick = 0;
     FailureKind m_pendingFailure = FailureKind::None;
     RunOutcome m_outcome;
 };

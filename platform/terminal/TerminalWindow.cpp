@@ -114,7 +114,8 @@ void TerminalWindow::PrintStatus(int id, const std::string& text) {
     if (text.empty()) return;  // a blanked line says nothing new
     bool progress = (m_controls[id].style & StyleProgressLine) != 0;
     if (progress && m_options.outputIsTerminal) {
-        std::fprintf(m_options.output, "\r\033[K%s", text.c_str());
+        const std::string addition = m_run != nullptr ? m_run->ProgressAddition() : std::string();
+        std::fprintf(m_options.output, "\r\033[K%s%s", text.c_str(), addition.c_str());
         m_progressPending = true;
     } else {
         EndPendingProgressLine();

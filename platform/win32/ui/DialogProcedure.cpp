@@ -55,7 +55,7 @@ INT_PTR OnLinkFocus(ModalWindow& state, unsigned id) {
     return dialog.Dispatch(EventKind::Notify, id, id, reinterpret_cast<LParam>(&notification)).handled ? TRUE : FALSE;
 }
 
-INT_PTR OnCommand(HWND window, ModalWindow& state, WPARAM wParam) {
+INT_PTR OnCommand(ModalWindow& state, WPARAM wParam) {
     unsigned id = LOWORD(wParam);
     unsigned notification = HIWORD(wParam);
     if (notification == EN_SETFOCUS && IsLinkControl(state.layout, id)) return OnLinkFocus(state, id);
@@ -119,7 +119,7 @@ bool OnSetCursor(ModalWindow& state) {
 INT_PTR Dispatch(HWND window, ModalWindow& state, UINT message, WPARAM wParam, LPARAM lParam) {
     CDialog& dialog = state.host.Dialog();
     switch (message) {
-        case WM_COMMAND: return OnCommand(window, state, wParam);
+        case WM_COMMAND: return OnCommand(state, wParam);
         case WM_SYSCOMMAND: return OnSysCommand(state, wParam);
         case WM_CLOSE: return state.host.Dialog().MayClose(CloseRequest::CloseCommand) ? FALSE : TRUE;
         case WM_TIMER: return dialog.Dispatch(EventKind::Timer, static_cast<unsigned>(wParam), wParam, 0).handled;
