@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/DialogTemplate.h"
+#include "platform/Taskbar.h"
 
 namespace platform {
 
@@ -126,6 +127,11 @@ public:
     virtual int LogicalDpiY() const = 0;
 
     virtual void EndDialog(int result) = 0;
+
+    // A run's progress where the desktop shows it (the taskbar button); nothing where it has none.
+    virtual void ShowProgress(ProgressState /*state*/, int /*done*/, int /*total*/) {}
+    // Asks for the user's attention when the window is not the active one; nothing otherwise.
+    virtual void RequestAttention() {}
 };
 
 // Runs a dialog modally; each window backend provides one.

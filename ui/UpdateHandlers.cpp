@@ -42,6 +42,10 @@ void CZELT_UpdateDlg::ShowMessage(const std::string& text, const std::string& ca
     MessageBox(text, caption, icon);
 }
 
+void CZELT_UpdateDlg::ShowProgress(platform::ProgressState state, int done, int total) {
+    Host()->ShowProgress(state, done, total);
+}
+
 void CZELT_UpdateDlg::EnableRunControls(bool enable) {
     for (int id : kRunControls) EnableDlgItem(id, enable);
 }

@@ -65,6 +65,8 @@ private:
     void ReleasePortButtons() override { EnablePortButtons(); }
     void ReleaseControls() override;
     void DisableUpdates() override;
+    void ShowProgress(platform::ProgressState state, int done, int total) override;
+    void RequestAttention() override { Host()->RequestAttention(); }
     void RedrawNow() override;
     void PaintAndHandleOneMessage() override;
     void PostTransferRequest() override;

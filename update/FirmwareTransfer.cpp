@@ -86,7 +86,7 @@ bool FirmwareTransfer::AwaitGoAhead() {
 bool FirmwareTransfer::OpenPageImage() {
     if (!m_image.Open(m_session.PageImagePath(), platform::File::Mode::ReadWriteExclusive)) {
         m_session.StopBaseLink();
-        m_session.ShowMessage(kTempFileOpenMessage, kErrorCaption, platform::MessageIcon::None);
+        m_session.ShowFailure(kTempFileOpenMessage, platform::MessageIcon::None);
         m_outcome = RunOutcome::Failure(FailureKind::TempFileOpen);
         return false;
     }
@@ -109,6 +109,7 @@ bool FirmwareTransfer::SendPages() {
         if (rejections == 0) {
             m_progress = ProgressLine(index + 1, m_pageCount, m_resent);
             m_session.ShowStatus(StatusLine::Progress, m_progress);
+            m_session.m_view->ShowProgress(platform::ProgressState::Normal, index, m_pageCount);
             Refresh(index);
             if (!ReadPage(index)) return Fail(FailureKind::PageUnreadable);
         }
@@ -169,7 +170,10 @@ RunOutcome FirmwareTransfer::Finish() {
     platform::AfxGetApp()->WriteProfileInt(kSettingsSection, kComPortEntry, m_port.GetPortNumber());
     m_session.StopBaseLink();
     m_session.ShowStatus(StatusLine::Result, SuccessStatus());
+    m_session.m_view->ShowProgress(platform::ProgressState::Normal, m_pageCount, m_pageCount);
+    m_session.m_view->RequestAttention();
     m_session.ShowMessage(SuccessMessage(), "Firmware Update Complete", platform::MessageIcon::Information);
+    m_session.m_view->ShowProgress(platform::ProgressState::None, 0, 0);
     return RunOutcome::Success();
 }
 
@@ -177,8 +181,7 @@ bool FirmwareTransfer::Fail(FailureKind failure, int rejections) {
     m_image.Close();
     m_session.StopBaseLink();
     m_session.ShowStatus(StatusLine::Result, kFailureStatus);
-    m_session.ShowMessage(FailureHead(failure, rejections) + ClosingText(), kErrorCaption,
-                          platform::MessageIcon::Warning);
+    m_session.ShowFailure(FailureHead(failure, rejections) + ClosingText(), platform::MessageIcon::Warning);
     m_outcome = RunOutcome::Failure(failure);
     return false;
 }
@@ -188,6 +191,7 @@ bool FirmwareTransfer::Abort() {
     m_image.Close();
     m_session.StopBaseLink();
     m_session.ShowStatus(StatusLine::Result, kFailureStatus);
+    m_session.m_view->ShowProgress(platform::ProgressState::None, 0, 0);
     m_outcome = RunOutcome::Of(OutcomeKind::Interrupted);
     return false;
 }

@@ -27,6 +27,13 @@ void CUpdateSession::ShowMessage(const std::string& text, const std::string& cap
     m_view->ShowMessage(text, caption, icon);
 }
 
+void CUpdateSession::ShowFailure(const std::string& text, platform::MessageIcon icon) {
+    m_view->ShowProgress(platform::ProgressState::Error, m_nPagesAccepted, m_nPageCount);
+    m_view->RequestAttention();
+    ShowMessage(text, kErrorCaption, icon);
+    m_view->ShowProgress(platform::ProgressState::None, 0, 0);
+}
+
 void CUpdateSession::EndRun(const RunOutcome& outcome) { m_outcome = outcome; }
 
 void CUpdateSession::ToggleUpdate(int port, const std::string& firmwareFileName) {
@@ -48,7 +55,7 @@ bool CUpdateSession::OpenPortForRun(int port) {
     AskCompanionForPort(port);
     if (m_serial.Open(port, 38400, 'N', 8, 1)) return true;
     ShowStatus(StatusLine::Result, "");
-    ShowMessage(OpenPortFailedMessage(port), kErrorCaption, platform::MessageIcon::Warning);
+    ShowFailure(OpenPortFailedMessage(port), platform::MessageIcon::Warning);
     ReturnPortToCompanion();
     return false;
 }
@@ -138,7 +145,7 @@ bool CUpdateSession::CheckPortLost() {
     if (!m_serial.IsLost()) return false;
     const int port = m_nPortInUse;
     CancelRun(RunOutcome::Failure(FailureKind::PortLost));
-    ShowMessage(PortLostMessage(port) + ClosingText(), kErrorCaption, platform::MessageIcon::Warning);
+    ShowFailure(PortLostMessage(port) + ClosingText(), platform::MessageIcon::Warning);
     return true;
 }
 

@@ -85,6 +85,8 @@ private:
     void EndRun(const RunOutcome& outcome);
     void ShowStatus(StatusLine line, const std::string& text) { m_view->ShowStatus(line, text); }
     void ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon);
+    // A run's failure: the progress shows the error until its message is dismissed, then goes.
+    void ShowFailure(const std::string& text, platform::MessageIcon icon);
 
     UpdateView* m_view = nullptr;
     CRS232 m_serial;

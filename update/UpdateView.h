@@ -35,6 +35,12 @@ public:
     // No update can start until the firmware file checks out again.
     virtual void DisableUpdates() = 0;
 
+    // The pages accepted of all, where the desktop shows a run's progress; Error after a failure
+    // until its message is dismissed, None once a run is over.
+    virtual void ShowProgress(platform::ProgressState state, int done, int total) = 0;
+    // A run has ended and its message follows: a user who looks elsewhere is called back.
+    virtual void RequestAttention() = 0;
+
     // Repaints the whole window at once.
     virtual void RedrawNow() = 0;
     // Posts a paint request and handles one pending message of the window's queue.

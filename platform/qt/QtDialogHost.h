@@ -44,6 +44,8 @@ public:
     int LogicalDpiY() const override;
 
     void EndDialog(int result) override;
+    // The window manager marks the window as wanting attention; nothing when it is active.
+    void RequestAttention() override;
 
 private:
     QtDialogWindow& m_window;

@@ -87,4 +87,8 @@ int QtDialogHost::LogicalDpiY() const { return m_window.logicalDpiY(); }
 
 void QtDialogHost::EndDialog(int result) { m_window.End(result); }
 
+void QtDialogHost::RequestAttention() {
+    if (!m_window.isActiveWindow()) QApplication::alert(&m_window);
+}
+
 }  // namespace platform::qt

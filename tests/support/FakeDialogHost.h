@@ -100,6 +100,18 @@ public:
     bool IsMinimized() const override { return false; }
     int LogicalDpiY() const override { return 96; }
     void EndDialog(int result) override;
+    void ShowProgress(platform::ProgressState state, int done, int total) override {
+        progress.push_back({state, done, total});
+    }
+    void RequestAttention() override { ++attentionRequests; }
+
+    struct ShownProgress {
+        platform::ProgressState state;
+        int done, total;
+        friend bool operator==(const ShownProgress&, const ShownProgress&) = default;
+    };
+    std::vector<ShownProgress> progress;
+    int attentionRequests = 0;
 
     int focusedId = 0;
 

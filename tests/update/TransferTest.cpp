@@ -294,3 +294,33 @@ TEST_F(Transfer, AFirmwareFileGoneBeforeTheTransferSendsNothingAndLeavesThePortO
 }
 
 }  // namespace
+
+namespace {
+
+using platform::ProgressState;
+using Shown = FakeDialogHost::ShownProgress;
+
+// The window hears page k of n as the pages go; the end calls the user back and clears it.
+TEST_F(Transfer, ProgressGoesToTheWindowPageByPageAndTheEndCallsTheUserBack) {
+    SetFirmware(Pattern(600));
+    RunUpdate();
+    EXPECT_EQ(host.progress, (std::vector<Shown>{{ProgressState::Normal, 0, 3}, {ProgressState::Normal, 1, 3},
+                                                  {ProgressState::Normal, 2, 3}, {ProgressState::Normal, 3, 3},
+                                                  {ProgressState::None, 0, 0}}));
+    EXPECT_EQ(host.attentionRequests, 1);
+}
+
+// After a failure the progress shows the error while its message is up, and is cleared after.
+TEST_F(Transfer, AFailureShowsTheErrorUntilItsMessageIsDismissed) {
+    SetFirmware(Pattern(600));
+    bootLoader.pageReplies[1] = {'A'};
+    std::vector<Shown> atTheBox;
+    host.onMessageBox = [&](const ShownMessageBox&) { atTheBox = host.progress; };
+    RunUpdate();
+    ASSERT_FALSE(atTheBox.empty());
+    EXPECT_EQ(atTheBox.back(), (Shown{ProgressState::Error, 1, 3}));
+    EXPECT_EQ(host.progress.back(), (Shown{ProgressState::None, 0, 0}));
+    EXPECT_EQ(host.attentionRequests, 1);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "platform/win32/ui/Win32DialogHost.h"
 
+#include "platform/win32/ui/Win32Taskbar.h"
+
 #include <vector>
 
 #include "platform/win32/ui/RichEditLinks.h"
@@ -112,6 +114,13 @@ bool Win32DialogHost::AppendSystemMenuEntry(unsigned commandId, const std::strin
     m_systemMenuEntry = commandId;
     return true;
 }
+
+void Win32DialogHost::ShowProgress(ProgressState state, int done, int total) {
+    if (!m_taskbar) m_taskbar = std::make_unique<ComTaskbarButton>(m_window);
+    ShowProgressOnTaskbar(*m_taskbar, state, done, total);
+}
+
+void Win32DialogHost::RequestAttention() { FlashUntilActivated(m_window); }
 
 void Win32DialogHost::EnableSystemMenuCommands(bool enable) {
     m_systemCommandsEnabled = enable;

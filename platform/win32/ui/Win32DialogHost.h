@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 // The window operations that a dialog uses, over one Win32 dialog window.
 #include <string>
 
@@ -52,6 +53,8 @@ public:
     int LogicalDpiY() const override;
 
     void EndDialog(int result) override;
+    void ShowProgress(ProgressState state, int done, int total) override;
+    void RequestAttention() override;
 
 private:
     HWND Item(int id) const { return GetDlgItem(m_window, id); }
@@ -62,6 +65,7 @@ private:
     HCURSOR m_cursorBeforeWait = nullptr;
     unsigned m_systemMenuEntry = 0;
     bool m_systemCommandsEnabled = true;
+    std::unique_ptr<TaskbarButton> m_taskbar;  // made at the first progress report
 };
 
 }  // namespace platform::win32
