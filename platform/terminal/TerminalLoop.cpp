@@ -3,19 +3,20 @@
 #include <unistd.h>
 
 #include "platform/terminal/TerminalWindow.h"
+#include "platform/terminal/TerminalText.h"
 #include "resources/Resource.h"
 
 namespace platform {
 
 void TerminalWindow::PrintStart() {
     for (int id : {IDC_FIRMWARE_FILE_LINE, IDC_FIRMWARE_VERSION_LINE})
-        std::fprintf(m_options.output, "%s\n", m_controls[id].text.c_str());
+        std::fprintf(m_options.output, "%s\n", EscapeForTerminal(m_controls[id].text).c_str());
     std::string ports;
     for (int id = IDC_PORT_1; id <= IDC_PORT_22; ++id) {
         const Control& port = m_controls[id];
         if (!port.visible) continue;
-        ports += "  " + std::string(port.checked ? "(*) " : "( ) ") + port.text;
-        if (!port.toolTip.empty()) ports += "  " + port.toolTip;
+        ports += "  " + std::string(port.checked ? "(*) " : "( ) ") + EscapeForTerminal(port.text);
+        if (!port.toolTip.empty()) ports += "  " + EscapeForTerminal(port.toolTip);
         ports += "\n";
     }
     std::fprintf(m_options.output, "Serial ports:\n%s", ports.empty() ? "  none\n" : ports.c_str());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/terminal/TerminalText.h"
 #include "resources/Resource.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ TerminalWindow::TerminalWindow(CDialog& dialog, const TerminalOptions& options)
 
 void TerminalWindow::SetWindowText(const std::string& text) {
     EndPendingProgressLine();
-    std::fprintf(m_options.output, "%s\n", text.c_str());
+    std::fprintf(m_options.output, "%s\n", EscapeForTerminal(text).c_str());
     std::fflush(m_options.output);
 }
 
@@ -71,7 +72,7 @@ int TerminalWindow::GetCheckedRadioButton(int first, int last) const {
 // Caption on a line of its own, then the text exactly as the box shows it.
 void TerminalWindow::MessageBox(const std::string& text, const std::string& caption, MessageIcon) {
     EndPendingProgressLine();
-    std::fprintf(m_options.output, "\n%s\n%s", caption.c_str(), text.c_str());
+    std::fprintf(m_options.output, "\n%s\n%s", EscapeForTerminal(caption).c_str(), EscapeForTerminal(text, true).c_str());
     if (text.empty() || text.back() != '\n') std::fputc('\n', m_options.output);
     std::fputc('\n', m_options.output);
     std::fflush(m_options.output);
@@ -116,11 +117,11 @@ void TerminalWindow::PrintStatus(int id, const std::string& text) {
     if (text.empty()) return;  // a blanked line says nothing new
     bool progress = id == IDC_PROGRESS_LINE;
     if (progress && m_options.outputIsTerminal) {
-        std::fprintf(m_options.output, "\r\033[K%s", text.c_str());
+        std::fprintf(m_options.output, "\r\033[K%s", EscapeForTerminal(text).c_str());
         m_progressPending = true;
     } else {
         EndPendingProgressLine();
-        std::fprintf(m_options.output, "%s\n", text.c_str());
+        std::fprintf(m_options.output, "%s\n", EscapeForTerminal(text).c_str());
     }
     std::fflush(m_options.output);
 }
