@@ -1,9 +1,28 @@
 #include "app/CommandLine.h"
 
-#include <cstdlib>
+#include <cctype>
+
+namespace {
+
+constexpr int kHighestPort = 100;
+
+// The number as atoi reads it (leading blanks, a sign, digits up to the first non-digit), except
+// that it stops growing past the highest port: a long number must not wrap into the range.
+int PortNumber(const char* text) {
+    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    int number = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
+        if (number <= kHighestPort) number = number * 10 + (*text - '0');
+    }
+    return negative ? -number : number;
+}
+
+}  // namespace
 
 void CCommandLine::ParseParam(const char* param, bool isFlag, bool /*isLast*/) {
     if (!isFlag || param[0] != 'C') return;
-    int port = std::atoi(param + 1);
-    if (port >= 1 && port <= 100) m_port = static_cast<std::uint8_t>(port);
+    int port = PortNumber(param + 1);
+    if (port >= 1 && port <= kHighestPort) m_port = static_cast<std::uint8_t>(port);
 }

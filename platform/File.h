@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// Firmware is sent in pages with 4-byte offsets: a longer file would wrap them.
+constexpr std::int64_t kLargestReadableFile = std::int64_t{1} << 32;
+
 class File {
 public:
     enum class Mode {
@@ -20,7 +23,8 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Fails for a folder, whatever the mode.
+    // Fails for a folder, whatever the mode. For reading, fails for anything but a regular
+    // file of at most kLargestReadableFile bytes; a device or FIFO is not even opened.
     bool Open(const std::string& path, Mode mode);
     void Close();
     bool IsOpen() const { return m_handle != kNoHandle; }

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 
 #include "platform/posix/ConfigFolder.h"
 
@@ -32,6 +33,18 @@ bool MakeFolders(const std::string& folder) {
         if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
     }
     return true;
+}
+
+bool ReplaceFileText(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".new";
+    bool written = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        written = static_cast<bool>(out << text) && static_cast<bool>(out.flush());
+    }
+    if (written && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    unlink(temporary.c_str());
+    return false;
 }
 
 }  // namespace platform

@@ -14,26 +14,41 @@ int Fd(std::intptr_t handle) { return static_cast<int>(handle); }
 
 int OpenFlags(File::Mode mode) {
     switch (mode) {
-        case File::Mode::Read: return O_RDONLY;
+        // Not blocking: a FIFO that slipped past the check must not hang the open.
+        case File::Mode::Read: return O_RDONLY | O_NONBLOCK;
         case File::Mode::CreateReadWrite: return O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW;
         case File::Mode::ReadWriteExclusive: return O_RDWR | O_NOFOLLOW;
     }
     return O_RDONLY;
 }
 
+// What is read is a file that someone named in a description file: a FIFO would block the
+// open, a device such as /dev/zero never ends, and opening a tty raises its modem lines.
+bool IsReadableFile(const struct stat& info) {
+    return S_ISREG(info.st_mode) && info.st_size <= kLargestReadableFile;
+}
+
+// Checked before the open, so that no device is opened at all, and again on what was opened.
+bool MayOpen(const std::string& path, File::Mode mode) {
+    struct stat info{};
+    return mode != File::Mode::Read || (stat(path.c_str(), &info) == 0 && IsReadableFile(info));
+}
+
 // A folder opens for reading here but is no file, as on Windows: a firmware name that is
 // empty must not pass for a file because the program folder itself opens.
-bool IsFolder(int fd) {
+bool IsOpenedFileUsable(int fd, File::Mode mode) {
     struct stat info{};
-    return fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    if (fstat(fd, &info) != 0) return false;
+    return mode == File::Mode::Read ? IsReadableFile(info) : !S_ISDIR(info.st_mode);
 }
 }  // namespace
 
 bool File::Open(const std::string& path, Mode mode) {
     Close();
+    if (!MayOpen(path, mode)) return false;
     int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    if (IsFolder(fd)) {
+    if (!IsOpenedFileUsable(fd, mode)) {
         ::close(fd);
         return false;
     }

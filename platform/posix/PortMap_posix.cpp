@@ -3,9 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/posix/ConfigFolder.h"
@@ -64,16 +62,9 @@ int LowestFreePort(const std::vector<PortMapEntry>& entries) {
     return 0;
 }
 
-// Written beside the old file and renamed over it, so a crash never leaves half a map.
 bool WriteMapText(const std::string& path, const std::string& text) {
     if (!MakeFolders(path.substr(0, path.rfind('/') + 1))) return false;
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) return false;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    return ReplaceFileText(path, text);
 }
 
 }  // namespace

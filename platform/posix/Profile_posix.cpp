@@ -1,5 +1,4 @@
 // Per-user settings as an INI file: <config>/<company>/<app>.conf, [section] entry=value.
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -85,14 +84,9 @@ bool WriteProfileInt(const std::string& company, const std::string& app, const s
         lines.push_back("[" + section + "]");
         lines.push_back(line);
     }
-    // Written beside the old file and renamed over it, so a crash never leaves half a file.
-    std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (const std::string& text : lines) out << text << '\n';
-        if (!out.flush()) return false;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    std::string text;
+    for (const std::string& kept : lines) text += kept + '\n';
+    return ReplaceFileText(path, text);
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include "platform/terminal/TerminalWindow.h"
 
 namespace platform {
@@ -24,8 +26,12 @@ int InstallInterruptPipe() {
     struct sigaction action{};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // A closed terminal window or a dropped session (SIGHUP) must not end a run half-way:
+    // it stops the run as SIGTERM does.
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
+    // With the terminal or the reading end of a pipe gone, output fails instead of ending
+    // the program; the run carries on without it.
+    std::signal(SIGPIPE, SIG_IGN);
     return fds[0];
 }
 

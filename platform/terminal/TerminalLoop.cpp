@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/terminal/TerminalWindow.h"
+#include "platform/terminal/TerminalText.h"
 
 namespace platform {
 
@@ -11,14 +12,14 @@ void TerminalWindow::PrintStart() {
     for (const ControlTemplate& control : m_dialog.Layout().controls) {
         if ((control.style & StyleStatusLine) == 0) continue;
         const std::string& text = m_controls[control.id].text;
-        if (!text.empty()) std::fprintf(m_options.output, "%s\n", text.c_str());
+        if (!text.empty()) std::fprintf(m_options.output, "%s\n", EscapeForTerminal(text).c_str());
     }
     std::string ports;
     for (const ControlTemplate& control : m_dialog.Layout().controls) {
         const Control& port = m_controls[control.id];
         if (control.kind != ControlKind::RadioButton || !port.visible) continue;
-        ports += "  " + std::string(port.checked ? "(*) " : "( ) ") + port.text;
-        if (!port.toolTip.empty()) ports += "  " + port.toolTip;
+        ports += "  " + std::string(port.checked ? "(*) " : "( ) ") + EscapeForTerminal(port.text);
+        if (!port.toolTip.empty()) ports += "  " + EscapeForTerminal(port.toolTip);
         ports += "\n";
     }
     std::fprintf(m_options.output, "Serial ports:\n%s", ports.empty() ? "  none\n" : ports.c_str());

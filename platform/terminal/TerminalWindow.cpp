@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/terminal/TerminalText.h"
+
 namespace platform {
 
 TerminalWindow::TerminalWindow(CDialog& dialog, const TerminalOptions& options)
@@ -15,7 +17,7 @@ TerminalWindow::TerminalWindow(CDialog& dialog, const TerminalOptions& options)
 
 void TerminalWindow::SetWindowText(const std::string& text) {
     EndPendingProgressLine();
-    std::fprintf(m_options.output, "%s\n", text.c_str());
+    std::fprintf(m_options.output, "%s\n", EscapeForTerminal(text).c_str());
     std::fflush(m_options.output);
 }
 
@@ -62,7 +64,7 @@ int TerminalWindow::GetCheckedRadioButton(int first, int last) const {
 // Caption on a line of its own, then the text exactly as the box shows it.
 void TerminalWindow::MessageBox(const std::string& text, const std::string& caption, MessageIcon) {
     EndPendingProgressLine();
-    std::fprintf(m_options.output, "\n%s\n%s", caption.c_str(), text.c_str());
+    std::fprintf(m_options.output, "\n%s\n%s", EscapeForTerminal(caption).c_str(), EscapeForTerminal(text, true).c_str());
     if (text.empty() || text.back() != '\n') std::fputc('\n', m_options.output);
     std::fputc('\n', m_options.output);
     std::fflush(m_options.output);
@@ -70,7 +72,7 @@ void TerminalWindow::MessageBox(const std::string& text, const std::string& capt
 
 void TerminalWindow::PrintLine(const std::string& text) {
     EndPendingProgressLine();
-    std::fprintf(m_options.output, "%s\n", text.c_str());
+    std::fprintf(m_options.output, "%s\n", EscapeForTerminal(text).c_str());
     std::fflush(m_options.output);
 }
 
@@ -115,11 +117,11 @@ void TerminalWindow::PrintStatus(int id, const std::string& text) {
     bool progress = (m_controls[id].style & StyleProgressLine) != 0;
     if (progress && m_options.outputIsTerminal) {
         const std::string addition = m_run != nullptr ? m_run->ProgressAddition() : std::string();
-        std::fprintf(m_options.output, "\r\033[K%s%s", text.c_str(), addition.c_str());
+        std::fprintf(m_options.output, "\r\033[K%s%s", EscapeForTerminal(text).c_str(), addition.c_str());
         m_progressPending = true;
     } else {
         EndPendingProgressLine();
-        std::fprintf(m_options.output, "%s\n", text.c_str());
+        std::fprintf(m_options.output, "%s\n", EscapeForTerminal(text).c_str());
     }
     std::fflush(m_options.output);
 }

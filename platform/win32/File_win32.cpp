@@ -34,6 +34,14 @@ HANDLE OpenHandle(const std::string& path, File::Mode mode) {
     return INVALID_HANDLE_VALUE;
 }
 
+// What is read is a file that someone named in a description file: a pipe or a device such as
+// a COM port is no firmware, and a longer file would wrap the pages' 4-byte offsets.
+bool IsReadableFile(HANDLE handle) {
+    LARGE_INTEGER size;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size)) return false;
+    return size.QuadPart <= kLargestReadableFile;
+}
+
 int DayOfYear(const SYSTEMTIME& time) {
     static const int daysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     int year = time.wYear;
@@ -47,6 +55,10 @@ bool File::Open(const std::string& path, Mode mode) {
     Close();
     HANDLE handle = OpenHandle(path, mode);
     if (handle == INVALID_HANDLE_VALUE) return false;
+    if (mode == Mode::Read && !IsReadableFile(handle)) {
+        CloseHandle(handle);
+        return false;
+    }
     m_handle = reinterpret_cast<std::intptr_t>(handle);
     return true;
 }

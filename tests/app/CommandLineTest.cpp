@@ -30,6 +30,13 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineSwitches,
                                            SwitchCase{{"/c5"}, 255}, SwitchCase{{"/C"}, 255},
                                            SwitchCase{{"/C0"}, 255}, SwitchCase{{"/C-4"}, 255},
                                            SwitchCase{{"/C101"}, 255}, SwitchCase{{"C5"}, 255},
+                                           // Numbers that wrap a 32- or 64-bit integer onto 7 or 5.
+                                           SwitchCase{{"/C4294967303"}, 255},
+                                           SwitchCase{{"/C18446744073709551621"}, 255},
+                                           SwitchCase{{"/C0000000000000000000007"}, 7},
+                                           SwitchCase{{"/C99999999999999999999999999x"}, 255},
+                                           SwitchCase{{"/C+5"}, 5}, SwitchCase{{"/C\t 8"}, 8},
+                                           SwitchCase{{"/C1000"}, 255}, SwitchCase{{"/C-4294967291"}, 255},
                                            SwitchCase{{"/C7", "/C9"}, 9}, SwitchCase{{"/C5", "/C150"}, 5},
                                            SwitchCase{{"/X3", "/C3", "plain"}, 3}, SwitchCase{{}, 255}));
 

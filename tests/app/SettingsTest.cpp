@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/ZELT_UpdateApp.h"
@@ -30,6 +31,14 @@ TEST(Settings, KeepsOtherSectionsAndEntriesOfAHandEditedFile) {
     EXPECT_EQ(config.ReadFile("Quendrel Systems/ZELT_Update.conf"),
               "[Other]\nComPort=3\n\n[Settings]\nNote=1\nComPort=4\n");
     EXPECT_EQ(theApp.GetProfileInt("Other", "ComPort", -1), 3);
+}
+
+TEST(Settings, ASettingsFileThatCannotBeReplacedLeavesNoTemporaryFile) {
+    TestFolder config;
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    std::filesystem::create_directories(config / "Quendrel Systems/ZELT_Update.conf");
+    EXPECT_FALSE(theApp.WriteProfileInt("Settings", "ComPort", 7));
+    EXPECT_FALSE(std::filesystem::exists(config / "Quendrel Systems/ZELT_Update.conf.new"));
 }
 
 }  // namespace

@@ -128,6 +128,39 @@ TEST_F(DescriptionFile, MissingFirmwareFileEmptiesBothFields) {
     EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =  TQ91_ZQT_v1.08.bin");
 }
 
+// A FIFO would block the start in its open, a device such as /dev/zero never ends, and a file
+// past 4 GiB would wrap the pages' offsets: none of them is firmware.
+TEST_F(DescriptionFile, AFirmwareThatIsNoRegularFileOfAtMost4GiBIsRefusedAsUnopenable) {
+    ASSERT_EQ(mkfifo((program / "fifo.bin").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", program / "zero.bin");
+    std::filesystem::create_directories(program / "sub");
+    program.WriteFile("huge.bin", "");
+    std::filesystem::resize_file(program / "huge.bin", platform::kLargestReadableFile + 1);
+    for (const std::string name : {"fifo.bin", "zero.bin", "sub/../../../../../../../../dev/zero", "huge.bin"}) {
+        SCOPED_TRACE(name);
+        program.WriteFile(kDescriptionName, "1.07\n" + name + "\n");
+        host.messageBoxes.clear();
+        host.EnableDlgItem(IDC_BEGIN_UPDATE, true);
+        dialog.LoadFirmwareDescription();
+        ASSERT_EQ(host.messageBoxes.size(), 1u);
+        EXPECT_EQ(host.messageBoxes[0].text, FirmwareHexMessage(name));
+        EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
+    }
+    // Exactly 4 GiB still fits: its last page starts at offset 0xFFFFFF00.
+    std::filesystem::resize_file(program / "huge.bin", platform::kLargestReadableFile);
+    host.messageBoxes.clear();
+    dialog.LoadFirmwareDescription();
+    EXPECT_TRUE(host.messageBoxes.empty());
+}
+
+TEST_F(DescriptionFile, ADescriptionFileThatIsAFifoIsRefusedWithoutBlocking) {
+    ASSERT_EQ(mkfifo((program / kDescriptionName).c_str(), 0600), 0);
+    dialog.LoadFirmwareDescription();
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_TRUE(host.messageBoxes[0].text.starts_with("Unable to open the firmware description file:"));
+    EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
+}
+
 TEST_F(DescriptionFile, EmptyProgramFolderAndNoNameDisableWithoutAMessage) {
     // Files are then looked for in the working folder.
     std::filesystem::path before = std::filesystem::current_path();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -63,6 +64,20 @@ TEST_F(PageImage, MissingFirmwareDeletesTheStaleImageBeforeTheMessage) {
     ExpectOneMessage("Unable to open the firmware file.", kErrorCaption);
     EXPECT_FALSE(imageAtMessage);
     EXPECT_FALSE(std::filesystem::exists(ImagePath()));
+}
+
+// Swapped for a FIFO or a device between start and Begin Update: the image must not hang or
+// grow until the temporary file system is full.
+TEST_F(PageImage, AFirmwareThatIsNoRegularFileIsNotCopied) {
+    ASSERT_EQ(mkfifo((program / "fifo.bin").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", program / "zero.bin");
+    for (const char* name : {"fifo.bin", "zero.bin"}) {
+        SCOPED_TRACE(name);
+        host.messageBoxes.clear();
+        EXPECT_FALSE(session.BuildPageImage(name));
+        ExpectOneMessage("Unable to open the firmware file.", kErrorCaption);
+        EXPECT_FALSE(std::filesystem::exists(ImagePath()));
+    }
 }
 
 TEST_F(PageImage, SymbolicLinkAtTheImagePathIsNotFollowed) {

@@ -176,4 +176,14 @@ TEST_F(TerminalHost, ASecondInterruptAbortsTheTransferAfterThePageInFlight) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "Hex.tmp"));
 }
 
+TEST_F(TerminalHost, ControlBytesFromTheDescriptionFileAreShownAsHex) {
+    folder.WriteFile("Veltaro_TQ91_OBQ_ZQT.txt", "1.07\x1b[2J\x1b]0;owned\x07\nfw\xc2\x9b.bin\n");
+    folder.WriteFile("fw\xc2\x9b.bin", std::string(600, 'x'));
+    Run();
+    EXPECT_NE(output.find("1.07\\x1B[2J\\x1B]0;owned\\x07\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("fw\\xC2\\x9B.bin"), std::string::npos) << output;
+    EXPECT_EQ(output.find('\x1b'), std::string::npos);
+    EXPECT_EQ(output.find('\x07'), std::string::npos);
+}
+
 }  // namespace
