@@ -3,7 +3,7 @@
 # Usage: tools/install-deps.sh [--windows]   (--windows adds the MinGW cross compilers, Wine and zip)
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libx11-dev
+packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libx11-dev libssl-dev
           xvfb xauth x11-utils socat python3 imagemagick fonts-dejavu-core)
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 zip
