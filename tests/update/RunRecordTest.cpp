@@ -164,7 +164,8 @@ TEST_F(RecordOfRun, UnwritableRecordLeavesTheRunAlone) {
     EXPECT_FALSE(session.LastRecord().traceWritten);
 }
 
-TEST_F(RecordOfRun, UnwritableHistoryFileIsMissedButTheTraceIsKept) {
+// A history that will not open (here a folder in its place) sends the line to a file beside it.
+TEST_F(RecordOfRun, HistoryThatWillNotOpenGetsItsLineAside) {
     mkdir((folder.Path() + "state").c_str(), 0755);
     mkdir((folder.Path() + "state/Quendrel Systems").c_str(), 0755);
     mkdir(StateFolder().c_str(), 0755);
@@ -172,8 +173,11 @@ TEST_F(RecordOfRun, UnwritableHistoryFileIsMissedButTheTraceIsKept) {
     RunUpdate();
     EXPECT_EQ(session.Outcome(), ::RunOutcome::Success());
     ASSERT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_FALSE(session.LastRecord().historyWritten);
     EXPECT_TRUE(session.LastRecord().traceWritten);
+    EXPECT_EQ(session.LastRecord().historyPath, StateFolder() + "history-pending.csv");
+    const auto rows = ParseCsv(ReadWholeFile(StateFolder() + "history-pending.csv"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][Outcome], "success");
 }
 
 // Whatever the file holds stays as it is; the new line starts on a line of its own.
