@@ -22,6 +22,7 @@ int PortNumber(const char* text) {
 }  // namespace
 
 void CCommandLine::ParseParam(const char* param, bool isFlag, bool /*isLast*/) {
+    if (isFlag && param[0] == 'T' && param[1] != '\0') m_tracePath = param + 1;
     if (!isFlag || param[0] != 'C') return;
     int port = PortNumber(param + 1);
     if (port >= 1 && port <= kHighestPort) m_port = static_cast<std::uint8_t>(port);

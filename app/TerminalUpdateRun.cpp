@@ -1,5 +1,6 @@
 #include "app/TerminalUpdateRun.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/ProgressEstimate.h"
@@ -76,6 +77,7 @@ bool TerminalUpdateRun::Finished() const {
 }
 
 void TerminalUpdateRun::Finish(platform::TerminalConsole& console) {
+    if (m_pressed && m_session.HasRecord()) ReportRecord(console);
     if (Outcome().kind != OutcomeKind::Interrupted || m_transferInterrupts < 2) return;
     console.PrintLine("Interrupted: the transfer was aborted after page " + std::to_string(m_session.PagesAccepted()) +
                       " of " + std::to_string(m_session.PageCount()) + "; the module needs a new update.");
@@ -89,4 +91,17 @@ std::string TerminalUpdateRun::ProgressAddition() const {
 RunOutcome TerminalUpdateRun::Outcome() const {
     if (m_own.kind != OutcomeKind::Pending) return m_own;
     return m_pressed ? m_session.Outcome() : RunOutcome{};
+}
+
+// A record that could not be written changes nothing of the run; the user is only told.
+void TerminalUpdateRun::ReportRecord(platform::TerminalConsole& console) {
+    const RecordResult& record = m_session.LastRecord();
+    if (!record.historyWritten)
+        std::fprintf(stderr, "The record is missing: the update history %s could not be written.\n",
+                     record.historyPath.c_str());
+    if (!record.traceWritten) std::fprintf(stderr, "The record is missing: the run's trace could not be written.\n");
+    if (!record.extraTraceWritten)
+        std::fprintf(stderr, "The trace could not be written to %s.\n", record.extraTracePath.c_str());
+    if (record.traceWritten && m_session.Outcome().kind != OutcomeKind::Succeeded)
+        console.PrintLine("Trace of this run: " + record.tracePath);
 }

@@ -27,6 +27,7 @@ private:
     bool Refuse(platform::TerminalConsole& console, NotStartedReason reason, const char* why);
     void PressBegin();
     void InterruptTransfer(platform::TerminalConsole& console);
+    void ReportRecord(platform::TerminalConsole& console);
 
     CZELT_UpdateDlg& m_dialog;
     CUpdateSession& m_session;

@@ -18,11 +18,13 @@ bool CZELT_UpdateApp::InitInstance() {
     std::string programFolder = platform::FolderOfPath(platform::ProgramPath(), separator);
     std::string tempFolder = platform::TempFolder();
 
-    CCommandLine commandLine(m_nCmdLinePort);
+    std::string tracePath;
+    CCommandLine commandLine(m_nCmdLinePort, tracePath);
     ParseCommandLine(commandLine);
 
     CUpdateSession session;
     session.SetFolders(programFolder, tempFolder);
+    session.SetTracePath(tracePath);
     CZELT_UpdateDlg dialog(session, m_nCmdLinePort);
     TerminalUpdateRun terminalRun(dialog, session, m_nCmdLinePort);
     platform::SetTerminalRun(&terminalRun);

@@ -38,6 +38,7 @@ double MsOf(const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_u
 
 [[noreturn]] void ChildMain(const ChildSetup& setup, int reportFd) {
     setenv("XDG_CONFIG_HOME", setup.configHome.c_str(), 1);
+    setenv("XDG_STATE_HOME", (setup.configHome + "/state").c_str(), 1);
     theApp.SetAppName("ZELT_Update");
     theApp.SetRegistryKey("Quendrel Systems");
     theApp.m_nCmdLinePort = 1;

@@ -32,6 +32,8 @@ struct PageImageResult {
     PageImageStatus status = PageImageStatus::Built;
     std::int64_t pagesRequired = 0;
     std::int64_t pagesWritten = 0;
+    std::int64_t firmwareSize = -1;  // -1 when the source did not open
+    std::string sha256;              // of the firmware file, once it was read to its end
 };
 
 // Cuts the firmware into pages of pageSize bytes, the last one filled with 0xFF.

@@ -6,6 +6,7 @@
 
 #include "firmware/FirmwarePackage.h"
 #include "platform/File.h"
+#include "platform/Sha256.h"
 
 namespace {
 
@@ -13,9 +14,9 @@ enum class CopyOutcome { Copied, ReadFailed, WriteFailed };
 
 // Copies the source into the image one page at a time; only one page is ever held in memory.
 // The buffer is filled with 0xFF before every read, so a short last page never carries bytes
-// of the page before it.
+// of the page before it. The firmware is hashed here, as it passes, so it is read only once.
 CopyOutcome CopyPages(platform::File& source, platform::File& image, std::size_t pageSize,
-                      std::int64_t& pagesWritten) {
+                      std::int64_t& pagesWritten, platform::Sha256& hash) {
     if (!source.Seek(0)) return CopyOutcome::ReadFailed;
     if (!image.Seek(0)) return CopyOutcome::WriteFailed;
     std::vector<unsigned char> page(pageSize);
@@ -24,6 +25,7 @@ CopyOutcome CopyPages(platform::File& source, platform::File& image, std::size_t
         std::int64_t got = source.Read(page.data(), pageSize);
         if (got < 0) return CopyOutcome::ReadFailed;
         if (got == 0) return CopyOutcome::Copied;
+        hash.Update(page.data(), static_cast<std::size_t>(got));
         if (!image.Write(page.data(), pageSize)) return CopyOutcome::WriteFailed;
         ++pagesWritten;
         if (static_cast<std::size_t>(got) < pageSize) return CopyOutcome::Copied;
@@ -45,8 +47,11 @@ PageImageResult BuildPageImage(const std::string& firmwarePath, const std::strin
         result.status = PageImageStatus::ImageCreateFailed;
         return result;
     }
-    result.pagesRequired = (source.Length() + pageSize - 1) / pageSize;
-    CopyOutcome outcome = CopyPages(source, image, static_cast<std::size_t>(pageSize), result.pagesWritten);
+    result.firmwareSize = source.Length();
+    result.pagesRequired = (result.firmwareSize + pageSize - 1) / pageSize;
+    platform::Sha256 hash;
+    CopyOutcome outcome = CopyPages(source, image, static_cast<std::size_t>(pageSize), result.pagesWritten, hash);
+    if (outcome == CopyOutcome::Copied) result.sha256 = hash.HexDigest();
     if (outcome == CopyOutcome::ReadFailed) result.status = PageImageStatus::ReadFailed;
     else if (outcome == CopyOutcome::WriteFailed) result.status = PageImageStatus::WriteFailed;
     else if (result.pagesWritten != result.pagesRequired) result.status = PageImageStatus::PageCountWrong;

@@ -9,6 +9,9 @@ inline constexpr const char* kComPortEntry = "ComPort";
 // The program file's version record, which --version shows; the About box keeps its own text.
 inline constexpr const char* kProgramVersion = "2.1.0.72";
 inline constexpr const char* kAboutVersion = "2.1.0.73";
+// The program file's own version, as its version record has it; the run record names this one.
+inline constexpr const char* kFileVersion = "2.1.0.72";
+inline constexpr const char* kProgramName = "ZELT_Update";
 inline constexpr const char* kAboutReleaseDate = "November 5, 2020";
 inline constexpr const char* kLegalNoticeLine1 = "Copyright (C) 2014-2020 Quendrel Systems";
 inline constexpr const char* kLegalNoticeLine2 = "All rights reserved.";

@@ -59,6 +59,7 @@ bool CRS232::Open(int port, int baudRate, char parity, std::uint8_t byteSize, in
     m_dcb.StopBits = stopBits == 2 ? SerialStopBits::Two : SerialStopBits::One;
     m_dcb.ByteSize = byteSize;
     std::unique_ptr<SerialDevice> device = CreateSerialDevice();
+    if (m_wrapper) device = m_wrapper(std::move(device));
     if (!device->Open(port, kQueueSize, kQueueSize)) return false;
     m_hPort = std::move(device);
     m_bOpen = 1;

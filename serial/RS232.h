@@ -1,7 +1,9 @@
 #pragma once
 // One serial port, configured for the Base, with raw and framed writes.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "serial/SerialDevice.h"
 
@@ -11,6 +13,10 @@ public:
     virtual ~CRS232();
     CRS232(const CRS232&) = delete;
     CRS232& operator=(const CRS232&) = delete;
+
+    // Wraps every device before it is opened, so that a watcher sees all its traffic.
+    using DeviceWrapper = std::function<std::unique_ptr<SerialDevice>(std::unique_ptr<SerialDevice>)>;
+    void SetDeviceWrapper(DeviceWrapper wrapper) { m_wrapper = std::move(wrapper); }
 
     bool Open(int port, int baudRate, char parity, std::uint8_t byteSize, int stopBits);
     void Close();
@@ -36,6 +42,7 @@ private:
     SerialLineSettings m_dcb;
     int m_bOpen = 0;
     std::unique_ptr<SerialDevice> m_hPort;
+    DeviceWrapper m_wrapper;
     std::uint32_t m_dwInQueue = 0;
     std::uint32_t m_dwOutQueue = 0;
 };

@@ -5,7 +5,7 @@
 #   --package adds what builds and checks the Debian package.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libx11-dev
+packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libx11-dev libssl-dev
           xvfb xauth x11-utils socat python3 imagemagick fonts-dejavu-core)
 for option in "$@"; do
   case "$option" in

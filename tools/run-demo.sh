@@ -28,6 +28,7 @@ for _ in $(seq 50); do [[ -e "$demo/base" ]] && break; sleep 0.1; done
 
 # A configuration home of the demo's own, with the simulator mapped as COM1.
 export XDG_CONFIG_HOME="$demo/config"
+export XDG_STATE_HOME="$demo/state"
 mkdir -p "$XDG_CONFIG_HOME/Quendrel Systems"
 echo "COM1=$demo/base" >"$XDG_CONFIG_HOME/Quendrel Systems/serial-ports.conf"
 

@@ -69,6 +69,7 @@ bool FirmwareTransfer::ExchangeVersion() {
             return true;
         }
         if (count < 11) reply[count] = static_cast<char>(byte);
+        m_session.m_strBootLoaderReply += static_cast<char>(byte);
         ++count;
     }
     return Fail(FailureKind::NoResponse);
@@ -126,7 +127,7 @@ bool FirmwareTransfer::SendPages() {
         }
         if (reply != kRejected) return Fail(FailureKind::PageNotAccepted, rejections);
         ++rejections;
-        ++m_resent;
+        m_session.m_nPagesResent = ++m_resent;
         m_session.ShowStatus(StatusLine::Progress, m_progress);
         Refresh(index);
         if (rejections == kMaxSends) return Fail(FailureKind::PageNotAccepted, rejections);

@@ -20,6 +20,8 @@ std::string CUpdateSession::PageImagePath() const { return m_strTempFolder + kPa
 
 bool CUpdateSession::BuildPageImage(const std::string& firmwareName) {
     const PageImageResult result = ::BuildPageImage(m_strProgramFolder + firmwareName, PageImagePath(), m_nPageSize);
+    m_record.firmwareSize = result.firmwareSize;
+    m_record.firmwareSha256 = result.sha256;
     if (result.status == PageImageStatus::Built) return true;
     // A count that does not add up is the program's own fault, not the files': its name heads the box.
     const std::string caption = result.status == PageImageStatus::PageCountWrong ? platform::AfxGetApp()->AppName()

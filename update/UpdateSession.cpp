@@ -1,9 +1,13 @@
 // The life of one update run: Begin, the armed wait for the indicator, Cancel and the stop.
 #include "update/UpdateSession.h"
 
+#include <memory>
+#include <utility>
+
 #include "platform/Clock.h"
 #include "serial/BusyWait.h"
 #include "update/BaseCommands.h"
+#include "update/TracingSerialDevice.h"
 #include "update/TransferTexts.h"
 
 namespace {
@@ -16,6 +20,12 @@ constexpr std::uint32_t kStopWaitMs = 200;
 
 }  // namespace
 
+CUpdateSession::CUpdateSession() {
+    m_serial.SetDeviceWrapper([this](std::unique_ptr<SerialDevice> device) -> std::unique_ptr<SerialDevice> {
+        return std::make_unique<TracingSerialDevice>(std::move(device), m_trace);
+    });
+}
+
 void CUpdateSession::SetFolders(const std::string& programFolder, const std::string& tempFolder) {
     m_strProgramFolder = programFolder;
     m_strTempFolder = tempFolder;
@@ -23,9 +33,6 @@ void CUpdateSession::SetFolders(const std::string& programFolder, const std::str
 
 void CUpdateSession::BusyWait(std::uint32_t ms) { WaitAtLeast(ms); }
 
-void CUpdateSession::ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon) {
-    m_view->ShowMessage(text, caption, icon);
-}
 
 void CUpdateSession::ShowFailure(const std::string& text, platform::MessageIcon icon) {
     m_view->ShowProgress(platform::ProgressState::Error, m_nPagesAccepted, m_nPageCount);
@@ -47,6 +54,7 @@ void CUpdateSession::ToggleUpdate(int port, const std::string& firmwareFileName)
         BeginSequence(port);
     }
     m_view->EndWaitCursor();
+    WriteRecordIfDue();
 }
 
 // Opens the port; a port held by the companion program is asked for once.
@@ -63,7 +71,8 @@ bool CUpdateSession::OpenPortForRun(int port) {
 void CUpdateSession::BeginSequence(int port) {
     m_outcome = RunOutcome{};
     m_pendingFailure = FailureKind::None;
-    m_nPagesAccepted = m_nPageCount = 0;
+    m_nPagesAccepted = m_nPageCount = m_nPagesResent = 0;
+    StartRecord(port);
     if (!OpenPortForRun(port)) return EndRun(RunOutcome::Failure(FailureKind::PortUnavailable));
     m_nPortInUse = port;
     SendBaseCommands(m_serial, BaseWakeCommands());
@@ -153,7 +162,7 @@ void CUpdateSession::OnPollTimer() {
     if (m_bUpdateArmed != 1 || m_bReadySeen == 1) return;
     Blink();
     CheckReady();
-    if (m_bReadySeen != 1 && CheckPortLost()) return;
+    if (m_bReadySeen != 1 && CheckPortLost()) return WriteRecordIfDue();
     m_serial.WriteFramed(&kPollByte, 1);
 }
 
@@ -166,6 +175,7 @@ void CUpdateSession::OnDeviceReady() {
     m_bTransferring = false;
     m_view->LabelRunButton(false);
     m_view->ReleaseControls();
+    WriteRecordIfDue();
 }
 
 void CUpdateSession::RunTransfer() {
@@ -178,6 +188,7 @@ bool CUpdateSession::Interrupt() {
     m_view->BeginWaitCursor();
     CancelRun(RunOutcome::Of(OutcomeKind::Interrupted));
     m_view->EndWaitCursor();
+    WriteRecordIfDue();
     return true;
 }
 

@@ -7,11 +7,13 @@
 #include "platform/Dialog.h"
 #include "serial/RS232.h"
 #include "update/RunOutcome.h"
+#include "update/RunRecord.h"
+#include "update/RunTrace.h"
 #include "update/UpdateView.h"
 
 class CUpdateSession {
 public:
-    CUpdateSession() = default;
+    CUpdateSession();
     CUpdateSession(const CUpdateSession&) = delete;
     CUpdateSession& operator=(const CUpdateSession&) = delete;
 
@@ -71,6 +73,13 @@ public:
     int BorrowedPort() const { return m_companionPort; }
     const std::string& FirmwareFileName() const { return m_firmwareFileName; }
 
+    // --- The run record (SessionRecord.cpp) ---
+    // A further file that each run's trace is written to as well; empty for none.
+    void SetTracePath(const std::string& path) { m_extraTracePath = path; }
+    // Where the last run's record went; nothing written before the first run ends.
+    const RecordResult& LastRecord() const { return m_lastRecord; }
+    bool HasRecord() const { return !m_lastRecord.historyPath.empty(); }
+
 private:
     friend class FirmwareTransfer;
 
@@ -83,10 +92,13 @@ private:
     void CheckReady();
     bool CheckPortLost();
     void EndRun(const RunOutcome& outcome);
-    void ShowStatus(StatusLine line, const std::string& text) { m_view->ShowStatus(line, text); }
+    void ShowStatus(StatusLine line, const std::string& text);
     void ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon);
     // A run's failure: the progress shows the error until its message is dismissed, then goes.
     void ShowFailure(const std::string& text, platform::MessageIcon icon);
+    void StartRecord(int port);
+    // Once the run has ended and its handler is about to return, outside every wait.
+    void WriteRecordIfDue();
 
     UpdateView* m_view = nullptr;
     CRS232 m_serial;
@@ -109,4 +121,12 @@ private:
     std::uint32_t m_dwPagesStartTick = 0;
     FailureKind m_pendingFailure = FailureKind::None;
     RunOutcome m_outcome;
+    int m_nPagesResent = 0;
+    std::string m_strBootLoaderReply;
+    RunTrace m_trace;
+    RunRecord m_record;
+    RecordResult m_lastRecord;
+    bool m_bRecordDue = false;
+    std::uint64_t m_runStartNs = 0;
+    std::string m_extraTracePath;
 };

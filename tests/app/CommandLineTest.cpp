@@ -7,7 +7,8 @@ namespace {
 
 std::uint8_t Parse(const std::vector<std::string>& arguments) {
     std::uint8_t port = 255;
-    CCommandLine parser(port);
+    std::string tracePath;
+    CCommandLine parser(port, tracePath);
     platform::ParseArguments(arguments, parser);
     return port;
 }
@@ -39,6 +40,24 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineSwitches,
                                            SwitchCase{{"/C1000"}, 255}, SwitchCase{{"/C-4294967291"}, 255},
                                            SwitchCase{{"/C7", "/C9"}, 9}, SwitchCase{{"/C5", "/C150"}, 5},
                                            SwitchCase{{"/X3", "/C3", "plain"}, 3}, SwitchCase{{}, 255}));
+
+std::string TracePath(const std::vector<std::string>& arguments) {
+    std::uint8_t port = 255;
+    std::string tracePath;
+    CCommandLine parser(port, tracePath);
+    platform::ParseArguments(arguments, parser);
+    return tracePath;
+}
+
+// /T names a further trace file; it leaves the port switch as it was.
+TEST(TraceSwitch, NamesTheFileAndLeavesThePortAlone) {
+    EXPECT_EQ(TracePath({"/T/tmp/run.trace"}), "/tmp/run.trace");
+    EXPECT_EQ(TracePath({"-Trun.trace", "/C5"}), "run.trace");
+    EXPECT_EQ(TracePath({"/T"}), "");
+    EXPECT_EQ(TracePath({"/t x"}), "");
+    EXPECT_EQ(Parse({"/Trun.trace", "/C5"}), 5);
+    EXPECT_EQ(Parse({"/T5"}), 255);
+}
 
 struct FolderCase {
     std::string path;

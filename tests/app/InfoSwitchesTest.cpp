@@ -46,9 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InfoSwitches, LeaveThePortSwitchAsItWas) {
     std::uint8_t port = 255;
-    CCommandLine parser(port);
+    std::string tracePath;
+    CCommandLine parser(port, tracePath);
     platform::ParseArguments({"--help", "/?", "-h", "--version", "/C4"}, parser);
     EXPECT_EQ(port, 4);
+    EXPECT_EQ(tracePath, "");
 }
 
 struct ProgramRun {

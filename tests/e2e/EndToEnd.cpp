@@ -56,6 +56,7 @@ std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes
 
 void EndToEnd::SetUp() {
     SetEnvironment("XDG_CONFIG_HOME", folder / "config");
+    SetEnvironment("XDG_STATE_HOME", folder / "state");
     SetEnvironment("XDG_RUNTIME_DIR", folder / "runtime");
     // The companion is looked for only on a display that a test starts itself.
     SetEnvironment("DISPLAY", std::nullopt);

@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     std::string home = (std::filesystem::temp_directory_path() / "zelt-home-XXXXXX").string();
     if (mkdtemp(home.data()) == nullptr) return 2;
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    // Update histories and traces of every test stay out of the user's state folder.
+    setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", "", 1);
     setenv("TMPDIR", home.c_str(), 1);
     theApp.SetAppName("ZELT_Update");

@@ -29,6 +29,7 @@ protected:
 
     void SetUp() override {
         setenv("XDG_CONFIG_HOME", (folder.Path() + "config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (folder.Path() + "state").c_str(), 1);
         std::filesystem::create_directories(folder.Path() + "config/Quendrel Systems");
         folder.WriteFile("config/Quendrel Systems/serial-ports.conf", "COM7=/dev/null\n");
         // Only the hand-written entry: no devices of this machine.

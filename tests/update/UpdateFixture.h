@@ -40,6 +40,8 @@ protected:
 
     void SetUp() override {
         setenv("XDG_CONFIG_HOME", (folder.Path() + "config").c_str(), 1);
+        // Run records go to the test's folder, never to the user's.
+        setenv("XDG_STATE_HOME", (folder.Path() + "state").c_str(), 1);
         folder.WriteFile("Veltaro_TQ91_OBQ_ZQT.txt", "1.07\nfw.bin\n");
         SetFirmware(Pattern(600));
     }
@@ -83,6 +85,7 @@ protected:
         return padded;
     }
 
+    std::string StateFolder() const { return folder.Path() + "state/Quendrel Systems/ZELT_Update/"; }
     std::string ImagePath() const { return folder.Path() + "Hex.tmp"; }
     int StoredPort() const { return theApp.GetProfileInt("Settings", "ComPort", -1); }
     Bytes LastWrite() const { return line.Writes().empty() ? Bytes() : line.Writes().back(); }

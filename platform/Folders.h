@@ -1,0 +1,13 @@
+#pragma once
+// Folders of the program's own files: made when missing, listed to prune old files.
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Creates the folder and its parents as needed; false when it cannot be had.
+bool CreateFolders(const std::string& folder);
+// Names of the plain files in the folder; empty when it cannot be read.
+std::vector<std::string> FileNamesIn(const std::string& folder);
+
+}  // namespace platform

@@ -1,0 +1,220 @@
+// The record of each run: its history line and its trace, written however the run ends.
+#include <sys/stat.h>
+
+#include <sstream>
+
+#include "tests/update/UpdateFixture.h"
+
+namespace {
+
+constexpr const char* kPatternSha256 = "d0fd52e7c4567e29ee8cdeaa2bd52f1822fd23f92c9564d02decebfc95a1f977";
+
+// RFC 4180 rows, each ended by CRLF.
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
+    std::vector<std::vector<std::string>> rows(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted && c == '"' && i + 1 < text.size() && text[i + 1] == '"') rows.back().back() += text[++i];
+        else if (c == '"') quoted = !quoted;
+        else if (!quoted && c == ',') rows.back().emplace_back();
+        else if (!quoted && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+            rows.emplace_back(1);
+        } else rows.back().back() += c;
+    }
+    rows.pop_back();
+    return rows;
+}
+
+enum Column { Start, Duration, Version, Port, Device, FwName, FwSize, FwSha, FwVersion, Reply, Sent, Total,
+              Resent, Outcome, Message, Trace, kColumns };
+
+struct TraceBytes {
+    Bytes written, read;
+    int discarded = 0;
+    std::string firstLine, lastLine;
+};
+
+void AddHex(const std::string& rest, Bytes& out) {
+    std::istringstream in(rest);
+    std::string pair;
+    while (in >> pair) out.push_back(static_cast<std::uint8_t>(std::stoul(pair, nullptr, 16)));
+}
+
+TraceBytes ReadTrace(const std::string& path) {
+    TraceBytes trace;
+    std::istringstream in(ReadWholeFile(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (trace.firstLine.empty()) trace.firstLine = line;
+        trace.lastLine = line;
+        const std::size_t write = line.find(" PC->DEV write ");
+        const std::size_t read = line.find(" DEV->PC read ");
+        const std::size_t purge = line.find(" PC purge-input # ");
+        if (write != std::string::npos) AddHex(line.substr(write + 15), trace.written);
+        if (read != std::string::npos) AddHex(line.substr(read + 14), trace.read);
+        if (purge != std::string::npos) trace.discarded += std::stoi(line.substr(purge + 18));
+    }
+    return trace;
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+
+class RecordOfRun : public UpdateFixture {
+protected:
+    std::vector<std::vector<std::string>> History() { return ParseCsv(ReadWholeFile(StateFolder() + "history.csv")); }
+
+    // The one line of the run, checked for what every run has; returns it.
+    std::vector<std::string> CheckRun(const std::string& outcome) {
+        const auto rows = History();
+        EXPECT_EQ(rows.size(), 2u);
+        if (rows.size() != 2u) return std::vector<std::string>(kColumns);
+        EXPECT_EQ(rows[0][0], "start");
+        const std::vector<std::string>& row = rows[1];
+        EXPECT_EQ(row.size(), std::size_t(kColumns));
+        EXPECT_TRUE(row[Start].size() == 25 && row[Start][10] == 'T') << row[Start];
+        EXPECT_EQ(row[Version], "2.1.0.72");
+        EXPECT_EQ(row[Port], "COM7");
+        EXPECT_EQ(row[Device], "/dev/null");
+        EXPECT_EQ(row[FwName], "fw.bin");
+        EXPECT_EQ(row[FwVersion], "1.07");
+        EXPECT_EQ(row[Outcome], outcome);
+        const std::string box = host.messageBoxes.empty() ? "" : FirstLine(host.messageBoxes[0].text);
+        EXPECT_EQ(row[Message], box);
+        EXPECT_EQ(row[Trace].find(':'), std::string::npos);
+        EXPECT_TRUE(row[Trace].ends_with("_" + outcome + ".trace")) << row[Trace];
+        const TraceBytes trace = ReadTrace(StateFolder() + "traces/" + row[Trace]);
+        EXPECT_EQ(trace.written, line.Written());
+        EXPECT_NE(trace.firstLine.find(" PC start # " + row[Start]), std::string::npos) << trace.firstLine;
+        EXPECT_TRUE(trace.lastLine.ends_with(" PC outcome # " + outcome)) << trace.lastLine;
+        lastTrace = trace;
+        return row;
+    }
+
+    TraceBytes lastTrace;
+};
+
+TEST_F(RecordOfRun, SuccessRecordsFirmwareBootLoaderPagesAndTheWholeTraffic) {
+    RunUpdate();
+    ASSERT_EQ(session.Outcome(), ::RunOutcome::Success());
+    const auto row = CheckRun("success");
+    EXPECT_EQ(row[FwSize], "600");
+    EXPECT_EQ(row[FwSha], kPatternSha256);
+    EXPECT_EQ(row[Reply], "KX-ZQT-1.05");
+    EXPECT_EQ(row[Sent] + "/" + row[Total] + "/" + row[Resent], "3/3/0");
+    // The ready byte, the version reply with its CR, the go-ahead and one reply per page.
+    EXPECT_EQ(lastTrace.read, Concat({0xD0}, ToBytes("KX-ZQT-1.05\r!!!!")));
+}
+
+struct FailureCase {
+    const char* outcome;
+    std::function<void(FakeBootLoader&)> script;
+    const char* reply;
+    const char* pages;  // sent/total/resent
+};
+
+class RecordOfFailure : public RecordOfRun, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RecordOfFailure, RecordsTheFailureWithItsWordAndBox) {
+    GetParam().script(bootLoader);
+    RunUpdate();
+    const auto row = CheckRun(GetParam().outcome);
+    EXPECT_EQ(row[Reply], GetParam().reply);
+    EXPECT_EQ(row[Sent] + "/" + row[Total] + "/" + row[Resent], GetParam().pages);
+    EXPECT_FALSE(host.messageBoxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RecordOfFailure,
+    ::testing::Values(
+        FailureCase{"no-response", [](FakeBootLoader& b) { b.answerVersion = false; }, "", "0/0/0"},
+        FailureCase{"invalid-version",
+                    [](FakeBootLoader& b) { b.versionReply = std::string("KX\x01\\,\"\xff") + '\r'; },
+                    "KX\\x01\\x5c,\"\\xff", "0/0/0"},
+        FailureCase{"page-rejected", [](FakeBootLoader& b) { b.pageReplies[1] = Bytes(5, '@'); }, "KX-ZQT-1.05",
+                    "1/3/5"},
+        FailureCase{"no-page-response", [](FakeBootLoader& b) { b.silentAtPage = 2; }, "KX-ZQT-1.05", "2/3/0"}));
+
+TEST_F(RecordOfRun, CancelWhileArmedIsRecorded) {
+    Open();
+    PressBegin();
+    PressBegin();
+    ASSERT_EQ(session.Outcome(), ::RunOutcome::Of(OutcomeKind::Cancelled));
+    CheckRun("cancelled");
+}
+
+TEST_F(RecordOfRun, PortThatWillNotOpenIsRecordedWithItsBox) {
+    line.refusedPorts = {7};
+    Open();
+    PressBegin();
+    const auto row = CheckRun("port-unavailable");
+    EXPECT_EQ(row[Message], "Unable to open serial port COM7     ");
+    EXPECT_TRUE(lastTrace.written.empty());
+}
+
+// A folder where the history should be: the run, its texts and its outcome are as ever.
+TEST_F(RecordOfRun, UnwritableRecordLeavesTheRunAlone) {
+    folder.WriteFile("state", "a file where the folder should be");
+    RunUpdate();
+    EXPECT_EQ(session.Outcome(), ::RunOutcome::Success());
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.messageBoxes[0].caption, "Firmware Update Complete");
+    EXPECT_FALSE(session.LastRecord().historyWritten);
+    EXPECT_FALSE(session.LastRecord().traceWritten);
+}
+
+// A history that will not open (here a folder in its place) sends the line to a file beside it.
+TEST_F(RecordOfRun, HistoryThatWillNotOpenGetsItsLineAside) {
+    mkdir((folder.Path() + "state").c_str(), 0755);
+    mkdir((folder.Path() + "state/Quendrel Systems").c_str(), 0755);
+    mkdir(StateFolder().c_str(), 0755);
+    mkdir((StateFolder() + "history.csv").c_str(), 0755);  // a folder in the file's place
+    RunUpdate();
+    EXPECT_EQ(session.Outcome(), ::RunOutcome::Success());
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_TRUE(session.LastRecord().traceWritten);
+    EXPECT_EQ(session.LastRecord().historyPath, StateFolder() + "history-pending.csv");
+    const auto rows = ParseCsv(ReadWholeFile(StateFolder() + "history-pending.csv"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][Outcome], "success");
+}
+
+// Whatever the file holds stays as it is; the new line starts on a line of its own.
+TEST_F(RecordOfRun, DamagedHistoryGetsAProperLineAndKeepsItsBytes) {
+    const std::string damaged = std::string("garbage \x01\xff,\"unclosed\nno header, no final break", 48);
+    mkdir((folder.Path() + "state").c_str(), 0755);
+    mkdir((folder.Path() + "state/Quendrel Systems").c_str(), 0755);
+    mkdir(StateFolder().c_str(), 0755);
+    platform::File file;
+    ASSERT_TRUE(file.Open(StateFolder() + "history.csv", platform::File::Mode::CreateReadWrite));
+    ASSERT_TRUE(file.Write(damaged.data(), damaged.size()));
+    file.Close();
+    RunUpdate();
+    const std::string text = ReadWholeFile(StateFolder() + "history.csv");
+    ASSERT_EQ(text.substr(0, damaged.size()), damaged);
+    const auto rows = ParseCsv(text.substr(damaged.size() + 2));
+    EXPECT_EQ(text.substr(damaged.size(), 2), "\r\n");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][Outcome], "success");
+    EXPECT_EQ(rows[0][FwSha], kPatternSha256);
+}
+
+TEST_F(RecordOfRun, OnlyTheNewestTracesAreKept) {
+    const std::string traces = StateFolder() + "traces/";
+    std::system(("mkdir -p '" + traces + "'").c_str());
+    for (int i = 0; i < 25; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "2000-01-01_00-00-%02d_success.trace", i);
+        platform::File old;
+        ASSERT_TRUE(old.Open(traces + name, platform::File::Mode::CreateReadWrite));
+    }
+    line.refusedPorts = {7};
+    Open();
+    PressBegin();
+    EXPECT_FALSE(platform::FileExists(traces + "2000-01-01_00-00-05_success.trace"));
+    EXPECT_TRUE(platform::FileExists(traces + "2000-01-01_00-00-06_success.trace"));
+    EXPECT_TRUE(platform::FileExists(traces + session.LastRecord().tracePath.substr(traces.size())));
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// Writes a run's record: the history line, the trace in traces/ beside it, and the trace again
+// where the command line asked. Nothing here can change the run: a failure only leaves a part out.
+#include <string>
+
+#include "update/RunRecord.h"
+#include "update/RunTrace.h"
+
+// folder ends in a separator; extraTracePath may be empty. Fills in record.traceName.
+RecordResult WriteRunRecord(const std::string& folder, RunRecord& record, const RunTrace& trace,
+                            const std::string& extraTracePath);
+
+constexpr int kTracesKept = 20;
