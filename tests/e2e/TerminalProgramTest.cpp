@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "tests/e2e/SimulatorTraffic.h"
@@ -116,6 +117,58 @@ std::string SignalName(const ::testing::TestParamInfo<int>& signal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalWhileArmed, ::testing::Values(SIGINT, SIGTERM, SIGHUP), SignalName);
+
+// The other stages: while the Base is prepared, the interrupt waits for the Begin sequence and
+// then cancels the armed run; during the pages it takes two, and the Base is stopped.
+struct StageCase {
+    const char* stage;
+    const char* reachedBy;  // the traffic that shows the stage has begun
+    int signals;
+    const char* printed;
+};
+
+void PrintTo(const StageCase& stage, std::ostream* out) { *out << stage.stage; }
+
+class SignalInStage : public TerminalProgram, public ::testing::WithParamInterface<std::tuple<StageCase, int>> {};
+
+TEST_P(SignalInStage, EndsTheRunWith130AndStopsTheBase) {
+    const auto& [stage, signal] = GetParam();
+    StartSimulator({"--ready-after", "3"});
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    StartProgram(output[1]);
+    close(output[1]);
+    ASSERT_TRUE(WaitForTraffic(stage.reachedBy));
+    for (int i = 0; i < stage.signals; ++i) {
+        ASSERT_EQ(kill(program, signal), 0);
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_EQ(WaitForProgram(20s), 130);
+    std::string printed;
+    char buffer[4096];
+    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;) printed.append(buffer, got);
+    close(output[0]);
+    EXPECT_NE(printed.find(stage.printed), std::string::npos) << printed;
+    simulator->WaitForExit(3000);
+    const std::vector<TrafficEvent> log = ReadTrafficLog(folder / "traffic.log");
+    const int last = LastFromPc(log);
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(log[static_cast<std::size_t>(last)].kind, "raw:<W");
+    EXPECT_LT(FirstOfKind(log, "end-marker"), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp")) << "the temporary folder was left behind";
+}
+
+const StageCase kStages[] = {
+    {"Preparation", "raw:<<RS<#C14", 1, "\nInterrupted.\n"},
+    {"Transfer", "page-header:2", 2, "Interrupted: the transfer was aborted after page "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalInStage, ::testing::Combine(::testing::ValuesIn(kStages),
+                                                                    ::testing::Values(SIGINT, SIGTERM, SIGHUP)),
+                         [](const ::testing::TestParamInfo<std::tuple<StageCase, int>>& test) {
+                             return std::string(std::get<0>(test.param).stage) + "_" +
+                                    SignalName({std::get<1>(test.param), 0});
+                         });
 
 // `ZELT_Update | tee log` with tee gone: the update still runs to its end.
 TEST_F(TerminalProgram, OutputToAClosedPipeDoesNotEndTheRun) {
