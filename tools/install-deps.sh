@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing need, when any is missing.
-# Usage: tools/install-deps.sh [--windows]   (--windows adds the MinGW cross compilers, Wine and zip)
+# Usage: tools/install-deps.sh [--windows]
+#   --windows adds the MinGW cross compilers, zip and Wine: wine64 for the test programs and
+#   32-bit Wine run by qemu-i386 for the shipped program (this kernel runs no 32-bit code).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libx11-dev
           xvfb xauth x11-utils socat python3 imagemagick fonts-dejavu-core)
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 zip
-            wine64 fonts-wine)
+            wine64 fonts-wine qemu-user wine32:i386)
 fi
 
 missing=()
@@ -19,5 +21,9 @@ done
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# wine32 comes from the i386 half of the archive.
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
+$sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
