@@ -9,7 +9,7 @@ packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libx11-de
           xvfb xauth x11-utils socat python3 imagemagick fonts-dejavu-core)
 if [[ "${1:-}" == "--windows" ]]; then
   packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 zip
-            wine64 fonts-wine qemu-user wine32:i386)
+            wine64 fonts-wine qemu-user wine32:i386 wine32-preloader:i386)
 fi
 
 missing=()
