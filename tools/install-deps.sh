@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing need, when any is missing.
 # Usage: tools/install-deps.sh [--windows] [--package]
-#   --windows adds the MinGW cross compilers, Wine and zip;
+#   --windows adds the MinGW cross compilers, zip and Wine: wine64 for the test programs and
+#   32-bit Wine run by qemu-i386 for the shipped program (this kernel runs no 32-bit code);
 #   --package adds what builds and checks the Debian package.
 set -euo pipefail
 
@@ -10,7 +11,7 @@ packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libx11-de
 for option in "$@"; do
   case "$option" in
     --windows) packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
-                          zip wine64 fonts-wine) ;;
+                          zip wine64 fonts-wine qemu-user wine32:i386 wine32-preloader:i386) ;;
     --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream) ;;
   esac
 done
@@ -24,5 +25,9 @@ done
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# wine32 comes from the i386 half of the archive.
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+fi
+$sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

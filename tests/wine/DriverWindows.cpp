@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <tlhelp32.h>
+
 namespace driver {
 
 namespace {
@@ -78,6 +80,19 @@ std::string IconName(HWND iconControl) {
 }
 
 }  // namespace
+
+std::vector<DWORD> ProcessesNamed(const std::string& fileName) {
+    std::vector<DWORD> found;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return found;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+        if (lstrcmpiA(entry.szExeFile, fileName.c_str()) == 0) found.push_back(entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
+    return found;
+}
 
 std::vector<HWND> WindowsOfProcess(DWORD processId) {
     ProcessWindows search{processId, {}};

@@ -10,6 +10,8 @@
 
 namespace driver {
 
+// Processes whose program file has this name (without folder), as Wine lists them.
+std::vector<DWORD> ProcessesNamed(const std::string& fileName);
 // Visible top-level windows of the process, in Z order from the top.
 std::vector<HWND> WindowsOfProcess(DWORD processId);
 std::string WindowTitle(HWND window);

@@ -1,9 +1,14 @@
 // Drives the program's real Win32 window from outside, step by step, as a user would.
 // Each step is a word and its arguments; the first failing step ends the run with status 1
 // and ends the program too. Texts take \n for a line feed and \\ for a backslash.
+// The program is started by the script, since the shipped 32-bit program runs under an
+// emulator that a Windows program cannot start; the driver attaches to it.
 //
-//   start COMMANDLINE          start the program (the current folder stays)
-//   window TITLE MS            wait for a window of the program with this title; it becomes
+//   attach FILENAME MS         take the program of this file name once it shows a window; one
+//                              that shows none within MS hung in its start: the driver ends
+//                              with status 3, and the script may start it once more
+//   window TITLE MS            wait for an enabled window of the program with this title (not
+//                              one behind a modal box that is still closing); it becomes
 //                              the window that the steps below look at (its place on the
 //                              screen is printed)
 //   text ID TEXT               the control's text is TEXT
@@ -60,6 +65,13 @@ public:
     std::string message;
 };
 
+// The program never showed a window: nothing of its own behaviour has been seen yet.
+class StartHung : public Failure {
+public:
+    using Failure::Failure;
+};
+constexpr int kStartHungStatus = 3;
+
 std::string Unescape(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -102,7 +114,6 @@ public:
         if (m_process.hProcess != nullptr) {
             if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(m_process.hProcess, 99);
             CloseHandle(m_process.hProcess);
-            CloseHandle(m_process.hThread);
         }
     }
 
@@ -122,7 +133,7 @@ private:
     }
 
     void Step(const std::string& step);
-    void Start();
+    void Attach();
     void Window();
     void Text(bool wait);
     void Flag(const std::string& what);
@@ -161,7 +172,7 @@ void Driver::Run(const std::vector<std::string>& words) {
 void Driver::Step(const std::string& step) {
     std::printf("- %s (%.1f s)\n", step.c_str(), static_cast<double>(GetTickCount() - m_started) / 1000.0);
     std::fflush(stdout);
-    if (step == "start") Start();
+    if (step == "attach") Attach();
     else if (step == "window") Window();
     else if (step == "text") Text(false);
     else if (step == "wait-text") Text(true);
@@ -188,15 +199,23 @@ void Driver::Step(const std::string& step) {
     std::fflush(stdout);
 }
 
-void Driver::Start() {
-    std::string commandLine = Next();
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &m_process)) {
-        throw Failure("cannot start " + commandLine);
+void Driver::Attach() {
+    std::string fileName = Next();
+    DWORD ms = NextMs();
+    HWND shown = nullptr;
+    bool found = WaitFor(ms, [&] {
+        for (DWORD id : driver::ProcessesNamed(fileName)) {
+            std::vector<HWND> windows = driver::WindowsOfProcess(id);
+            if (!windows.empty()) shown = windows.front();
+        }
+        return shown != nullptr;
+    });
+    if (!found) {
+        throw StartHung(fileName + " has shown no window within " + std::to_string(ms / 1000) + " s: its start hung");
     }
-    WaitForInputIdle(m_process.hProcess, 10000);
+    m_process.dwThreadId = GetWindowThreadProcessId(shown, &m_process.dwProcessId);
+    m_process.hProcess = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, m_process.dwProcessId);
+    if (m_process.hProcess == nullptr) throw Failure("cannot open the process of " + fileName);
 }
 
 void Driver::Window() {
@@ -206,7 +225,9 @@ void Driver::Window() {
         for (HWND window : driver::WindowsOfProcess(m_process.dwProcessId)) {
             if (driver::WindowTitle(window) == title) m_window = window;
         }
-        return m_window != nullptr && driver::WindowTitle(m_window) == title && IsWindowVisible(m_window);
+        // A window behind a modal box is disabled: it is not there for the user until the box has gone.
+        return m_window != nullptr && driver::WindowTitle(m_window) == title && IsWindowVisible(m_window) &&
+               IsWindowEnabled(m_window);
     });
     if (!found) throw Failure("no window \"" + title + "\"");
     RECT rect = driver::ScreenRect(m_window);
@@ -431,6 +452,9 @@ int main(int argc, char** argv) {
     Driver driver;
     try {
         driver.Run(words);
+    } catch (const StartHung& hung) {
+        std::printf("START HUNG: %s\n", hung.message.c_str());
+        return kStartHungStatus;
     } catch (const Failure& failure) {
         std::printf("FAIL: %s\n", failure.message.c_str());
         return 1;

@@ -1,35 +1,45 @@
 #!/bin/bash
-# Tests of the real Win32 window: the win64 build of ZELT_Update.exe under wine64, worked by
-# zelt_wine_driver.exe, with zelt-simulator playing the Base on a pseudo-terminal that is
-# linked into the Wine prefix as COM7.
+# Tests of the real Win32 window: the shipped 32-bit ZELT_Update.exe (build/win32) under 32-bit
+# Wine emulated by qemu-i386, worked by zelt_wine_driver.exe under wine64 (build/win64), with
+# zelt-simulator playing the Base on a pseudo-terminal that is linked into the Wine prefix as
+# COM7.
 #
-#   run-wine-tests.sh [WIN64_BUILD [SIMULATOR]]
+#   run-wine-tests.sh [WIN32_BUILD [WIN64_BUILD [SIMULATOR]]]
 #
-# Defaults: build/win64 and build/linux/tools/simulator/zelt-simulator. Runs under xvfb-run
-# when there is no display. A fresh Wine prefix is made in a temporary folder unless
-# WINEPREFIX names one. ZELT_WINE_TESTS picks tests by name; ZELT_WINE_VERBOSE=1 shows the
-# driver's steps of passed tests too. Exit status 0 when every test passed.
+# Defaults: build/win32, build/win64 and build/linux/tools/simulator/zelt-simulator. Runs
+# under xvfb-run when there is no display. A fresh Wine prefix is made in a temporary folder
+# unless WINEPREFIX names one. ZELT_WINE_TESTS picks tests by name; ZELT_WINE_VERBOSE=1 shows
+# the driver's steps of passed tests too. Exit status 0 when every test passed. Without
+# qemu-i386 or 32-bit Wine it says so and stops: with status 1 in CI, else 0.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
-WIN_BUILD=$(realpath -m "${1:-$ROOT/build/win64}")
-SIMULATOR=$(realpath -m "${2:-$ROOT/build/linux/tools/simulator/zelt-simulator}")
+PROGRAM_BUILD=$(realpath -m "${1:-$ROOT/build/win32}")
+WIN_BUILD=$(realpath -m "${2:-$ROOT/build/win64}")
+SIMULATOR=$(realpath -m "${3:-$ROOT/build/linux/tools/simulator/zelt-simulator}")
 
+. "$HERE/wine-env.sh"
+lacking=$(wine32_missing)
+if [ -n "$lacking" ]; then
+  echo "wine: $lacking"
+  [ "${CI:-}" = true ] && exit 1
+  exit 0
+fi
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$WIN_BUILD" "$SIMULATOR"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$PROGRAM_BUILD" "$WIN_BUILD" "$SIMULATOR"
 fi
 
-APP_DIR=$WIN_BUILD/app
+APP_DIR=$PROGRAM_BUILD/app
 DRIVER=$WIN_BUILD/tests/wine/zelt_wine_driver.exe
 COMPANION=$WIN_BUILD/tests/wine/zelt_fake_companion.exe
 CATCHER=$WIN_BUILD/tests/wine/zelt_link_catcher.exe
-for file in "$APP_DIR/ZELT_Update.exe" "$DRIVER" "$COMPANION" "$CATCHER" "$SIMULATOR"; do
+CLOCK_PROBE=$PROGRAM_BUILD/tests/wine/zelt_clock_probe.exe
+for file in "$APP_DIR/ZELT_Update.exe" "$DRIVER" "$COMPANION" "$CATCHER" "$CLOCK_PROBE" "$SIMULATOR"; do
   [ -e "$file" ] || { echo "missing $file"; exit 2; }
 done
 
 WORK=$(mktemp -d /tmp/zelt-wine-tests.XXXXXX)
 export WINEPREFIX=${WINEPREFIX:-$WORK/prefix}
-. "$HERE/wine-env.sh"
 
 PRODUCT="Veltaro TQ9.1 Radio in ZQT Indicator"
 TITLE="$PRODUCT Firmware Update"
@@ -40,12 +50,48 @@ SC_CLOSE=61536
 SC_MINIMIZE=61472
 SC_RESTORE=61728
 SIM_PID=
+PROGRAM_PID=
+# A program that shows no window within this time hung in its emulated start.
+START_LIMIT_MS=30000
 
 # The closing text of every failure message, with the maker's contact lines.
 CLOSING=$'\n\nFirmware update terminated.\n\nIf some of the firmware file was transferred, the firmware in the '"$PRODUCT"$' may be corrupt.\n\nYou should retry the firmware update procedure.\n\nIf you continue to have problems, contact Quendrel Systems for support.\n     Office hours 8:00 AM - 5:00 PM CT, Mon - Fri\n     262-555-0143\n     support@quendrel.com\n     www.quendrel.com\n\n'
 
 # Runs the driver from the program's folder; its steps follow.
-drive() { (cd "$APP_DIR" && WINEDEBUG=${DRIVE_WINEDEBUG:-$WINEDEBUG} timeout 180 wine64 "$DRIVER" "$@"); }
+run_driver() { (cd "$APP_DIR" && WINEDEBUG=${DRIVE_WINEDEBUG:-$WINEDEBUG} timeout 180 wine64 "$DRIVER" "$@"); }
+
+# Starts the shipped program from its folder with the words of COMMANDLINE; stops it if it
+# still runs.
+program_start() {
+  (cd "$APP_DIR" && exec env WINELOADERNOEXEC=1 qemu-i386 -L / "$WINE32_PRELOADER" "$WINE32_LOADER" $1) &
+  PROGRAM_PID=$!
+  echo start >>"$WORK/starts"
+}
+program_stop() {
+  [ -n "$PROGRAM_PID" ] || return 0
+  kill -0 "$PROGRAM_PID" 2>/dev/null && kill -KILL "$PROGRAM_PID" 2>/dev/null
+  wait "$PROGRAM_PID" 2>/dev/null
+  PROGRAM_PID=
+}
+
+# drive start COMMANDLINE STEPS...: starts the program and has the driver attach to it and
+# take the steps. Only a start that hung (no window within the limit, status 3) is tried once
+# more, never a failure of what the program does.
+drive() {
+  [ "$1" = start ] || { run_driver "$@"; return; }
+  local command=$2 status attempt
+  shift 2
+  for attempt in 1 2; do
+    program_start "$command"
+    run_driver attach "${command%% *}" "$START_LIMIT_MS" "$@"
+    status=$?
+    program_stop
+    [ $status -eq 3 ] || return $status
+    echo "$attempt" >>"$WORK/hung"
+    echo "the program showed no window within $((START_LIMIT_MS / 1000)) s: its start hung (try $attempt of 2)"
+  done
+  return $status
+}
 
 # Starts the simulator with the given options; COM7 is linked to its pseudo-terminal.
 simulator_start() {
@@ -231,7 +277,7 @@ mailto:support@quendrel.com$subject"
 }
 
 # The clock's waits are never shorter than asked (their overshoot is printed for the record).
-test_clock_never_short() { wine64 "$WIN_BUILD/tests/wine/zelt_clock_probe.exe" 20; }
+test_clock_never_short() { wine32 "$CLOCK_PROBE" 20; }
 
 TESTS="test_full_update test_wrong_version_reply test_port_missing test_port_list test_no_port_list
 test_about_and_close test_armed_cannot_end test_companion_hand_off test_window_look test_about_links
@@ -243,6 +289,7 @@ wine_prefix_create
 wine_server_start
 failed=0
 passed=0
+hung=0
 for test in $TESTS; do
   started=$(date +%s)
   echo "=== $test"
@@ -256,8 +303,13 @@ for test in $TESTS; do
     sed 's/^/    | /' "$WORK/$test.log"
   fi
   simulator_stop
+  program_stop
+  hung_now=$(cat "$WORK/hung" 2>/dev/null | wc -l)
+  [ "$hung_now" -gt "$hung" ] && echo "    the program's start hung $((hung_now - hung)) time(s) in this test"
+  hung=$hung_now
 done
 wine_server_stop
+echo "starts of the program: $(cat "$WORK/starts" 2>/dev/null | wc -l), hung: $hung"
 echo "wine: $passed passed, $failed failed"
 [ $failed -eq 0 ] && rm -rf "$WORK"
 [ $failed -eq 0 ]

@@ -1,26 +1,31 @@
 #!/bin/bash
-# Takes pictures of the Win32 windows under wine64, each cut to its window: the update window
-# idle, the About box, and the update window in the middle of an update against the simulator
-# (paced as a 38400 baud line):
+# Takes pictures of the shipped 32-bit program's windows under Wine (32-bit Wine emulated by
+# qemu-i386, as in run-wine-tests.sh), each cut to its window: the update window idle, the
+# About box, and the update window in the middle of an update against the simulator (paced as
+# a 38400 baud line):
 #
-#   screenshot.sh [FOLDER [WIN64_BUILD [SIMULATOR]]]
+#   screenshot.sh [FOLDER [WIN32_BUILD [WIN64_BUILD [SIMULATOR]]]]
 #
 # writes FOLDER/windows-update-window-idle.png, windows-about-box.png and
 # windows-update-window-transfer.png. Defaults: docs/screenshots (then the last is copied to
-# docs/windows-window.png too), build/win64, build/linux/tools/simulator/zelt-simulator.
+# docs/windows-window.png too), build/win32 (the program), build/win64 (the driver),
+# build/linux/tools/simulator/zelt-simulator.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 FOLDER=$(realpath -m "${1:-$ROOT/docs/screenshots}")
-WIN_BUILD=$(realpath -m "${2:-$ROOT/build/win64}")
-SIMULATOR=$(realpath -m "${3:-$ROOT/build/linux/tools/simulator/zelt-simulator}")
+PROGRAM_BUILD=$(realpath -m "${2:-$ROOT/build/win32}")
+WIN_BUILD=$(realpath -m "${3:-$ROOT/build/win64}")
+SIMULATOR=$(realpath -m "${4:-$ROOT/build/linux/tools/simulator/zelt-simulator}")
+. "$HERE/wine-env.sh"
+lacking=$(wine32_missing)
+[ -z "$lacking" ] || { echo "$lacking"; exit 1; }
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$FOLDER" "$WIN_BUILD" "$SIMULATOR"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$FOLDER" "$PROGRAM_BUILD" "$WIN_BUILD" "$SIMULATOR"
 fi
 
 WORK=$(mktemp -d /tmp/zelt-wine-shot.XXXXXX)
 export WINEPREFIX=${WINEPREFIX:-$WORK/prefix}
-. "$HERE/wine-env.sh"
 wine_prefix_create
 wine_server_start
 wine_serial_ports "A=COM1" "B=COM3" "C=COM7"
@@ -34,7 +39,9 @@ mkdir -p "$FOLDER"
 taken() { echo "Z:${WORK//\//\\}\\taken-$1"; }
 PRODUCT="Veltaro TQ9.1 Radio in ZQT Indicator"
 TITLE="$PRODUCT Firmware Update"
-(cd "$WIN_BUILD/app" && wine64 "$WIN_BUILD/tests/wine/zelt_wine_driver.exe" start "ZELT_Update.exe /C7" \
+(cd "$PROGRAM_BUILD/app" && exec env WINELOADERNOEXEC=1 qemu-i386 -L / "$WINE32_PRELOADER" "$WINE32_LOADER" ZELT_Update.exe /C7) &
+program=$!
+(cd "$PROGRAM_BUILD/app" && wine64 "$WIN_BUILD/tests/wine/zelt_wine_driver.exe" attach ZELT_Update.exe 30000 \
   window "$TITLE" 20000 sleep 1500 wait-file "$(taken 1)" 30000 \
   click 1016 window "About $PRODUCT Update" 5000 sleep 1000 wait-file "$(taken 2)" 30000 \
   click 1 window "$TITLE" 5000 click 1006 \
@@ -65,6 +72,7 @@ shoot 1 windows-update-window-idle.png && shoot 2 windows-about-box.png &&
 wait $driver
 status=$?
 kill $simulator 2>/dev/null
+kill -KILL $program 2>/dev/null
 wine_server_stop
 cat "$WORK/driver.out"
 rm -rf "$WORK"

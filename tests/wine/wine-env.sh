@@ -1,13 +1,38 @@
-# Helpers for running ZELT_Update.exe under wine64; sourced by the scripts beside it.
-# WINEPREFIX must be set by the caller.
+# Helpers for running ZELT_Update.exe under Wine; sourced by the scripts beside it.
+# WINEPREFIX must be set by the caller. The shipped program is 32-bit and this kernel runs no
+# 32-bit code, so 32-bit Wine runs under qemu-i386; the test programs run under wine64. Both
+# use the one 64-bit Wine server, and so see each other's windows and processes.
 
 if ! command -v wine64 >/dev/null 2>&1 && [ -x /usr/lib/wine/wine64 ]; then
   PATH=/usr/lib/wine:$PATH  # Debian's wine64 package alone puts its programs here
 fi
 export PATH
+WINE32_LOADER=/usr/lib/wine/wine
+WINE32_PRELOADER=/usr/lib/wine/wine-preloader.static
+WINE32_DLLS=/usr/lib/i386-linux-gnu/wine/i386-windows
+export WINESERVER=/usr/lib/wine/wineserver64
 # No Mono or Gecko downloads, no debug chatter.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEDEBUG=${WINEDEBUG:--all}
+
+# Says in one line what the shipped program needs and this machine lacks; nothing when all is there.
+wine32_missing() {
+  local lacking=()
+  command -v qemu-i386 >/dev/null 2>&1 || lacking+=("qemu-i386 (qemu-user)")
+  [ -x "$WINE32_LOADER" ] && [ -d "$WINE32_DLLS" ] || lacking+=("32-bit Wine (wine32:i386)")
+  [ -x "$WINE32_PRELOADER" ] || lacking+=("32-bit Wine preloader (wine32-preloader:i386)")
+  [ -x "$WINESERVER" ] || lacking+=("wine64")
+  [ ${#lacking[@]} -eq 0 ] && return
+  local list
+  printf -v list '%s, ' "${lacking[@]}"
+  echo "the shipped 32-bit program cannot run here: no ${list%, }; see tools/install-deps.sh --windows"
+}
+
+# Runs a 32-bit Windows program (the shipped ZELT_Update.exe) with its arguments. The loader
+# would exec itself again through the preloader, which this kernel cannot run, so the emulator
+# runs the preloader; without it Wine probes its address space range by range, which takes
+# two minutes under the emulator.
+wine32() { WINELOADERNOEXEC=1 qemu-i386 -L / "$WINE32_PRELOADER" "$WINE32_LOADER" "$@"; }
 
 # The device map of serial ports is rebuilt whenever the Wine server starts; a persistent
 # server keeps the values that the tests write until wine_server_stop.
@@ -20,6 +45,10 @@ wine_prefix_create() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
     wine64 wineboot --init >/dev/null 2>&1
+  fi
+  # wineboot cannot start its 32-bit half here, which would fill syswow64 with the 32-bit DLLs.
+  if [ -d "$WINE32_DLLS" ] && [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+    cp -n "$WINE32_DLLS"/* "$WINEPREFIX/drive_c/windows/syswow64/"
   fi
   # Debian's wine64 does not find its own fonts; Marlett draws the title bar's buttons.
   if [ -d /usr/share/wine/fonts ]; then
