@@ -3,6 +3,8 @@
 
 namespace platform {
 
+// $<variable>/ of the XDG base folders, or ~/<underHome>/ when it is unset or relative.
+std::string XdgBaseFolder(const char* variable, const char* underHome);
 // $XDG_CONFIG_HOME/<company>/ (or ~/.config/<company>/), ending in a separator.
 std::string CompanyConfigFolder(const std::string& company);
 // Creates the folder and its parents as needed; false when it cannot be had.

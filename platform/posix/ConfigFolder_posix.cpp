@@ -19,11 +19,16 @@ std::string HomeFolder() {
 }
 }  // namespace
 
-std::string CompanyConfigFolder(const std::string& company) {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string base = config != nullptr && config[0] == '/' ? config : HomeFolder() + "/.config";
+// A relative value is invalid and ignored, as the base directory rules say.
+std::string XdgBaseFolder(const char* variable, const char* underHome) {
+    const char* value = std::getenv(variable);
+    std::string base = value != nullptr && value[0] == '/' ? value : HomeFolder() + "/" + underHome;
     if (base.back() != '/') base += '/';
-    return base + company + "/";
+    return base;
+}
+
+std::string CompanyConfigFolder(const std::string& company) {
+    return XdgBaseFolder("XDG_CONFIG_HOME", ".config") + company + "/";
 }
 
 bool MakeFolders(const std::string& folder) {

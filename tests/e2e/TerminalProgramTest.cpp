@@ -64,6 +64,15 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
 
+    // Everything printed on the pipe until the program closed it.
+    static std::string ReadAll(int fd) {
+        std::string printed;
+        char buffer[4096];
+        for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) printed.append(buffer, got);
+        close(fd);
+        return printed;
+    }
+
     bool WaitForTraffic(const std::string& kind) const {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (FirstOfKind(ReadTrafficLog(folder / "traffic.log"), kind) < 0) {
@@ -97,10 +106,7 @@ TEST_P(SignalWhileArmed, StopsTheRunThroughTheCancelPath) {
     ASSERT_TRUE(WaitForTraffic("poll"));
     ASSERT_EQ(kill(program, GetParam()), 0);
     EXPECT_EQ(WaitForProgram(10s), 130);
-    std::string printed;
-    char buffer[4096];
-    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;) printed.append(buffer, got);
-    close(output[0]);
+    const std::string printed = ReadAll(output[0]);
     EXPECT_NE(printed.find("\nInterrupted.\n"), std::string::npos) << printed;
 
     simulator->WaitForExit(3000);
@@ -144,10 +150,7 @@ TEST_P(SignalInStage, EndsTheRunWith130AndStopsTheBase) {
         std::this_thread::sleep_for(20ms);
     }
     EXPECT_EQ(WaitForProgram(20s), 130);
-    std::string printed;
-    char buffer[4096];
-    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;) printed.append(buffer, got);
-    close(output[0]);
+    const std::string printed = ReadAll(output[0]);
     EXPECT_NE(printed.find(stage.printed), std::string::npos) << printed;
     simulator->WaitForExit(3000);
     const std::vector<TrafficEvent> log = ReadTrafficLog(folder / "traffic.log");

@@ -118,8 +118,28 @@ image_matches_firmware() {
   cmp -s "$padded" "$WORK/image.bin"
 }
 
+# The history of the runs, under the prefix's local application data.
+history_file() { ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/"Quendrel Systems"/ZELT_Update/history.csv 2>/dev/null; }
+
+# The run left its line: the columns of the header, the port, the firmware's SHA-256, success.
+history_has_the_run() {
+  local file header last sha
+  file=$(history_file) || { echo "no history.csv under the prefix's local application data"; return 1; }
+  header=$(head -n 1 "$file" | tr -d '\r')
+  [ "$header" = "start,duration_s,program_version,port,device,firmware_file,firmware_size,firmware_sha256,firmware_version,boot_loader_reply,pages_sent,pages_total,pages_resent,outcome,message,trace" ] ||
+    { echo "history header: $header"; return 1; }
+  last=$(tail -n 1 "$file" | tr -d '\r')
+  sha=$(sha256sum "$FIRMWARE" | cut -d' ' -f1)
+  case "$last" in
+    *",2.1.0.72,COM7,"*",TQ91_ZQT_v1.07.bin,$(stat -c %s "$FIRMWARE"),$sha,"*",KX-ZQT-1.05,157,157,0,success,"*) ;;
+    *) echo "history line: $last"; return 1 ;;
+  esac
+  ls "$(dirname "$file")"/traces/*_success.trace >/dev/null 2>&1 || { echo "no trace of the run"; return 1; }
+}
+
 test_full_update() {
   wine_settings_clear
+  rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/"Quendrel Systems"
   wine_serial_ports "Serial7=COM7"
   simulator_start
   link_com7_to_simulator
@@ -134,6 +154,7 @@ test_full_update() {
   simulator_stop
   image_matches_firmware || { echo "the image received differs from the firmware"; return 1; }
   [ "$(wine_settings_comport)" = "0x7" ] || { echo "ComPort is $(wine_settings_comport), not 0x7"; return 1; }
+  history_has_the_run
 }
 
 test_wrong_version_reply() {
