@@ -62,7 +62,8 @@ void QtDialogHost::PostPaintAndHandleOneMessage() {
 // Linux windows have no system menu.
 bool QtDialogHost::AppendSystemMenuEntry(unsigned /*commandId*/, const std::string& /*text*/) { return false; }
 
-void QtDialogHost::EnableSystemMenuCommands(bool enable) { m_window.SetSystemMenuCommandsEnabled(enable); }
+// Qt windows have no system menu; the dialog keeps the Close rule itself.
+void QtDialogHost::EnableSystemMenuCommands(bool) {}
 
 void QtDialogHost::GetScreenSize(int& width, int& height) const {
     QScreen* screen = QGuiApplication::primaryScreen();

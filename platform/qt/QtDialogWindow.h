@@ -36,8 +36,6 @@ public:
     DialogBaseUnits BaseUnits() const { return m_base; }
     const QFont& LookFont() const { return m_boldFont; }
 
-    void SetSystemMenuCommandsEnabled(bool enable) { m_systemMenuCommandsEnabled = enable; }
-    bool SystemMenuCommandsEnabled() const { return m_systemMenuCommandsEnabled; }
 
     unsigned StartTimer(unsigned id, unsigned periodMs);
     void StopTimer(unsigned id);
@@ -71,7 +69,6 @@ private:
     DialogBaseUnits m_base;
     QtControlSet m_controls;
     std::map<unsigned, QBasicTimer> m_timers;
-    bool m_systemMenuCommandsEnabled = true;
     bool m_ended = false;
     int m_result = 0;
 };

@@ -123,7 +123,6 @@ void Win32DialogHost::ShowProgress(ProgressState state, int done, int total) {
 void Win32DialogHost::RequestAttention() { FlashUntilActivated(m_window); }
 
 void Win32DialogHost::EnableSystemMenuCommands(bool enable) {
-    m_systemCommandsEnabled = enable;
     HMENU menu = GetSystemMenu(m_window, FALSE);
     if (menu == nullptr) return;
     UINT state = MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED);

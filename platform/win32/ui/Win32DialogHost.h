@@ -16,8 +16,6 @@ public:
     HWND Window() const { return m_window; }
     void AttachWindow(HWND window) { m_window = window; }
 
-    // Where a Close of the window may go on: not while the system menu's Close is greyed.
-    bool SystemCommandsEnabled() const { return m_systemCommandsEnabled; }
     int WaitCursorDepth() const { return m_waitCursorDepth; }
 
     void SetWindowText(const std::string& text) override;
@@ -64,7 +62,6 @@ private:
     int m_waitCursorDepth = 0;
     HCURSOR m_cursorBeforeWait = nullptr;
     unsigned m_systemMenuEntry = 0;
-    bool m_systemCommandsEnabled = true;
     std::unique_ptr<TaskbarButton> m_taskbar;  // made at the first progress report
 };
 
