@@ -6,6 +6,9 @@
 namespace {
 
 constexpr std::size_t kPieceSize = 64 * 1024;
+// Noise on a line read while armed would otherwise grow the trace by every byte for as long as
+// the run waits; a long run of reads keeps its first reads and the count of the rest.
+constexpr int kReadRunKept = 16;
 
 std::uint64_t NowUs() { return platform::CurrentClock().MonotonicNs() / 1000; }
 
@@ -38,6 +41,7 @@ void RunTrace::Start(const std::string& wallClock, const std::string& program) {
 }
 
 void RunTrace::Clear() {
+    m_readRun = 0;
     m_entries = {};
     m_bytes = {};
     m_notes = {};
@@ -45,6 +49,11 @@ void RunTrace::Clear() {
 
 void RunTrace::Bytes(Kind kind, const std::uint8_t* bytes, std::size_t count) {
     if (!m_active || count == 0) return;
+    m_readRun = kind == Kind::Read ? m_readRun + 1 : 0;
+    if (m_readRun > kReadRunKept) {
+        m_entries.back().folded += static_cast<std::uint32_t>(count);
+        return;
+    }
     m_entries.push_back({NowUs(), kind, nullptr, static_cast<std::uint32_t>(m_bytes.size()),
                          static_cast<std::uint32_t>(count), 0});
     m_bytes.insert(m_bytes.end(), bytes, bytes + count);
@@ -57,6 +66,7 @@ void RunTrace::Event(const char* kind, const std::string& note) {
         m_notes.push_back(note);
         noteIndex = static_cast<std::uint32_t>(m_notes.size());
     }
+    m_readRun = 0;
     m_entries.push_back({NowUs(), Kind::Event, kind, 0, 0, noteIndex});
 }
 
@@ -69,6 +79,7 @@ void RunTrace::AppendLine(const Entry& entry, std::string& out) const {
     } else {
         out += entry.kind == Kind::Write ? " PC->DEV write" : " DEV->PC read";
         AppendHex(m_bytes.data() + entry.offset, entry.count, out);
+        if (entry.folded != 0) AppendNote("and " + std::to_string(entry.folded) + " bytes more, not kept", out);
     }
     out += '\n';
 }

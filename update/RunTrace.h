@@ -33,10 +33,12 @@ private:
         std::uint32_t offset;
         std::uint32_t count;
         std::uint32_t note;  // index in m_notes + 1; 0 for none
+        std::uint32_t folded = 0;  // Read only: bytes of the reads that followed, not kept
     };
     void AppendLine(const Entry& entry, std::string& out) const;
 
     bool m_active = false;
+    int m_readRun = 0;  // reads in a row since the last write or event
     std::vector<Entry> m_entries;
     std::vector<std::uint8_t> m_bytes;
     std::vector<std::string> m_notes;

@@ -15,6 +15,7 @@
 #include "app/ZELT_UpdateApp.h"
 #include "resources/Resource.h"
 #include "serial/PortTable.h"
+#include "serial/RS232.h"
 #include "tests/serial/FakePortMap.h"
 #include "tests/support/FakeDialogHost.h"
 #include "ui/ZELT_UpdateDlg.h"
@@ -224,6 +225,41 @@ TEST_F(PortList, APseudoTerminalMappedByHandIsListedAndPreselected) {
     close(master);
     dialog->OnRefreshSerialPorts();
     EXPECT_EQ(Labels(), (std::vector<std::string>{"COM2"}));
+}
+
+// An adapter pulled out and plugged in again, the kernel naming it anew: after Refresh Serial
+// Ports it is back under its number and opens at once, without restarting the program.
+TEST_F(PortList, ARepluggedAdapterIsListedUnderItsNumberAndOpensAtOnce) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string id = "usb-FTDI_FT232R_A1B2-if00-port0";
+    map.AddTty("ttyACM0");
+    map.AddTty("ttyUSB0");
+    const std::string byId = map.AddByIdLink(id, "ttyUSB0");
+    dialog->OnRefreshSerialPorts();
+    ASSERT_EQ(Labels(), (std::vector<std::string>{"COM1", "COM2"}));
+    EXPECT_EQ(host.Control(IDC_PORT_1 + 1).toolTip, byId);
+
+    map.RemoveTty("ttyUSB0");
+    std::filesystem::remove(byId);
+    dialog->OnRefreshSerialPorts();
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"COM1"}));
+
+    // Plugged in again as ttyUSB1; its node is a real terminal here, so that it can be opened.
+    map.AddTty("ttyUSB1");
+    std::filesystem::remove(map.Places().devFolder + "ttyUSB1");
+    std::filesystem::create_symlink(ptsname(master), map.Places().devFolder + "ttyUSB1");
+    map.AddByIdLink(id, "ttyUSB1");
+    dialog->OnRefreshSerialPorts();
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"COM1", "COM2"}));
+    EXPECT_EQ(host.Control(IDC_PORT_1 + 1).toolTip, byId);
+    EXPECT_TRUE(host.Enabled(IDC_PORT_1 + 1));
+    CRS232 port;
+    EXPECT_TRUE(port.Open(2, 38400, 'N', 8, 1));
+    port.Close();
+    close(master);
 }
 
 // The rules on their own, where the window would hide a slip.

@@ -17,6 +17,12 @@ void BootLoader::Reset() {
     m_page = 0;
     m_sends.clear();
     m_wantsHangUp = false;
+    m_hangUpAfterReplies = false;
+}
+
+void BootLoader::HangUp(const StreamItem& frame, const std::string& where) {
+    m_wantsHangUp = true;
+    m_log.Note(frame.readNs, "hangup", "hanging up " + where);
 }
 
 void BootLoader::TakeFrame(const StreamItem& frame) {
@@ -57,6 +63,7 @@ void BootLoader::TakeRequest(const StreamItem& frame) {
 
 void BootLoader::AnswerVersion(const StreamItem& frame) {
     m_phase = Phase::Pages;
+    if (m_options.HangsUpAt(HangUpStep::Version)) return HangUp(frame, "on the version request");
     if (m_options.IsSilent(Step::Version)) {
         m_log.Note(frame.readNs, "silent", "no version reply");
         return;
@@ -66,6 +73,11 @@ void BootLoader::AnswerVersion(const StreamItem& frame) {
     const std::uint64_t earliest = frame.arrivalNs + m_options.DelayNs(Step::Version);
     m_replies.Schedule("version-reply", reply, earliest);
     m_replies.Schedule("extra", m_options.extraAfterCr, earliest);
+    if (m_options.HangsUpAt(HangUpStep::GoAhead)) {
+        m_hangUpAfterReplies = true;
+        m_log.Note(frame.readNs, "hangup", "hanging up after the version reply, in place of the go-ahead");
+        return;
+    }
     if (m_options.IsSilent(Step::GoAhead)) {
         m_log.Note(frame.readNs, "silent", "no go-ahead");
         return;

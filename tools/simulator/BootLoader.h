@@ -25,6 +25,9 @@ public:
 
     bool ImageComplete() const { return m_phase == Phase::Done; }
     bool WantsHangUp() const { return m_wantsHangUp; }
+    bool WantsHangUpAfterReplies() const { return m_hangUpAfterReplies; }
+    // The first page record has begun and the end marker has not come.
+    bool SendingPages() const { return m_phase == Phase::Pages && (m_page > 0 || !m_record.empty() || !m_sends.empty()); }
     int PagesAccepted() const { return m_page; }
     const Bytes& Image() const { return m_image; }
 
@@ -33,6 +36,7 @@ private:
 
     void TakeRequest(const StreamItem& frame);
     void AnswerVersion(const StreamItem& frame);
+    void HangUp(const StreamItem& frame, const std::string& where);
     void TakeRecordBytes(const StreamItem& frame);
     void TakeRecordByte(std::uint8_t byte, const StreamItem& frame);
     void HeaderDone(const StreamItem& frame);
@@ -54,6 +58,7 @@ private:
     int m_page = 0;
     std::map<int, int> m_sends;
     bool m_wantsHangUp = false;
+    bool m_hangUpAfterReplies = false;
 };
 
 }  // namespace sim

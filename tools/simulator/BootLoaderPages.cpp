@@ -53,9 +53,7 @@ void BootLoader::HeaderDone(const StreamItem& frame) {
     std::string note = "offset " + HexNumber(RecordOffset());
     if (RecordOffset() != m_page * kPageSize) note += ", expected " + HexNumber(unsigned(m_page * kPageSize));
     m_log.Write(frame.readNs, Direction::ToDevice, PageKind("page-header"), m_record, note);
-    if (m_options.hangUpAtPage != m_page) return;
-    m_wantsHangUp = true;
-    m_log.Note(frame.readNs, "hangup", "hanging up at page " + std::to_string(m_page));
+    if (m_options.HangsUpAt(HangUpStep::Page, m_page)) HangUp(frame, "at page " + std::to_string(m_page));
 }
 
 void BootLoader::EndMarker(const StreamItem& frame) {
@@ -63,6 +61,7 @@ void BootLoader::EndMarker(const StreamItem& frame) {
                 "image complete, " + std::to_string(m_page) + " pages");
     m_record.clear();
     m_phase = Phase::Done;
+    if (m_options.HangsUpAt(HangUpStep::EndMarker)) HangUp(frame, "after the end marker");
 }
 
 void BootLoader::RecordDone(const StreamItem& frame) {

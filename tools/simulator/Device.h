@@ -4,6 +4,9 @@
 #include "BootLoader.h"
 #include "Indicator.h"
 
+#include <cstdint>
+#include <string>
+
 namespace sim {
 
 struct Options;
@@ -25,12 +28,20 @@ public:
     // The end marker came, or "<W" after the run had begun.
     bool RunEnded() const { return m_runEnded || m_bootLoader.ImageComplete(); }
     const BootLoader& Loader() const { return m_bootLoader; }
+    // The line is to be closed now, or once the replies already made have left.
+    bool WantsHangUp() const { return m_wantsHangUp || m_bootLoader.WantsHangUp(); }
+    bool WantsHangUpAfterReplies() const { return m_bootLoader.WantsHangUpAfterReplies(); }
+    // Polls reach the indicator and it has not answered yet: the PC is armed.
+    bool Armed() const { return m_relaying && m_indicator.Polls() > 0 && !m_bootLoaderActive; }
+    bool SendingPages() const { return m_relaying && m_bootLoaderActive && m_bootLoader.SendingPages(); }
 
 private:
     void TakeCommand(const StreamItem& command);
     void TakeFrame(const StreamItem& frame);
     void Reset();
+    void HangUp(std::uint64_t readNs, const std::string& where);
 
+    const Options& m_options;
     TrafficLog& m_log;
     Indicator m_indicator;
     BootLoader m_bootLoader;
@@ -38,6 +49,7 @@ private:
     bool m_bootLoaderActive = false;
     bool m_runStarted = false;
     bool m_runEnded = false;
+    bool m_wantsHangUp = false;
 };
 
 }  // namespace sim

@@ -54,6 +54,16 @@ Boot loader faults
   --reply-byte PAGE:BYTE answer page PAGE with BYTE where "!" would go (repeatable); after
                          --reject for the same page it comes once the rejections are used up
   --hangup-at-page N     close the line as soon as the header of page N has arrived
+  --hangup-at STEP       close the line at STEP, as an adapter pulled out there would:
+                           preparation  after the first Base command
+                           ready        after the ready byte, when the next frame arrives
+                           version      on the version request, instead of the reply
+                           go-ahead     0.5 s after the version reply, instead of the go-ahead
+                           page:N       as soon as the header of page N has arrived
+                           end-marker   once the end marker has arrived (the image is saved)
+  --noise-while-armed    send random bytes (never the ready byte d0) at the full speed of a
+                         38400 baud line from the first poll until the ready byte
+  --noise-during-pages   the same from the first page record until the end marker
 
 Other
   --self-test            run a built-in client against the simulator on its own
@@ -81,7 +91,7 @@ Traffic log: one line per event,
                  page-sum:N, end-marker, unexpected
   to the PC:     garbage, ready, trailing, version-reply, extra, go-ahead, reply:N (logged
                  when the last byte was written)
-  the simulator: start, hangup, line-open, new-run, silent, key, image, stop
+  the simulator: start, hangup, line-open, new-run, silent, noise, key, image, stop
 
 Exit status: 0 when a complete image was received, 1 when none was, 2 for a wrong command
 line, 3 when the line or a file could not be opened.
@@ -95,6 +105,10 @@ Examples
       the updater reports an invalid version response
   zelt-simulator --version '\0\0\0\0\0\0\0\0\0\0\0'
       eleven zero bytes: the updater takes them as an empty version and goes on
+  zelt-simulator --once --hangup-at go-ahead
+      the line goes away after the version reply: the updater reports no ready response
+  zelt-simulator --silent-at ready --noise-while-armed
+      the indicator never gets ready and the line carries noise while the updater waits
   zelt-simulator --ready-on-key
       press Enter when the indicator would show "uPd"
   zelt-simulator --self-test

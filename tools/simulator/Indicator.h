@@ -21,6 +21,7 @@ public:
     void PressKey() { m_keyPressed = true; }
     // true when the frame's poll was answered with the ready byte: the boot loader takes over.
     bool TakeFrame(const StreamItem& frame);
+    int Polls() const { return m_polls; }
 
 private:
     bool InUpdateMode() const;

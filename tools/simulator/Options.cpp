@@ -20,4 +20,9 @@ std::uint64_t Options::DelayNs(Step step, int page) const {
     return total;
 }
 
+bool Options::HangsUpAt(HangUpStep step, int page) const {
+    if (hangUpAt.step != step) return false;
+    return step != HangUpStep::Page || hangUpAt.page == page;
+}
+
 }  // namespace sim

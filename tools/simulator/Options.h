@@ -19,6 +19,14 @@ struct StepRef {
     bool Matches(Step other, int otherPage) const;
 };
 
+// Where the line is closed on purpose, as an adapter pulled out there would close it.
+enum class HangUpStep { None, Preparation, Ready, Version, GoAhead, Page, EndMarker };
+
+struct HangUpRef {
+    HangUpStep step = HangUpStep::None;
+    int page = -1;  // HangUpStep::Page only
+};
+
 struct Options {
     // Where and how long
     std::string device;    // empty: make a pseudo-terminal
@@ -47,11 +55,16 @@ struct Options {
     std::vector<std::pair<StepRef, int>> delays;  // milliseconds
     std::map<int, int> rejects;                   // page index -> times
     std::map<int, std::uint8_t> replyBytes;       // page index -> reply byte
-    int hangUpAtPage = -1;
+    HangUpRef hangUpAt;
     bool lineSpeed = false;
+
+    // Random bytes at full line speed, never the ready byte
+    bool noiseWhileArmed = false;
+    bool noiseDuringPages = false;
 
     bool IsSilent(Step step, int page = -1) const;
     std::uint64_t DelayNs(Step step, int page = -1) const;
+    bool HangsUpAt(HangUpStep step, int page = -1) const;
 };
 
 // false with a reason for the user when the command line does not parse.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 namespace sim {
 
@@ -114,7 +115,24 @@ bool HandleGoAhead(Options& o, std::string_view value, std::string& error) {
 }
 
 bool HandleHangUpAtPage(Options& o, std::string_view value, std::string& error) {
-    return ParseCount(value, o.hangUpAtPage, error);
+    o.hangUpAt = {HangUpStep::Page, -1};
+    return ParseCount(value, o.hangUpAt.page, error);
+}
+
+bool HandleHangUpAt(Options& o, std::string_view value, std::string& error) {
+    static constexpr std::pair<std::string_view, HangUpStep> kSteps[] = {
+        {"preparation", HangUpStep::Preparation}, {"ready", HangUpStep::Ready},
+        {"version", HangUpStep::Version},         {"go-ahead", HangUpStep::GoAhead},
+        {"end-marker", HangUpStep::EndMarker}};
+    if (value.starts_with("page:")) return HandleHangUpAtPage(o, value.substr(5), error);
+    for (const auto& [name, step] : kSteps)
+        if (value == name) {
+            o.hangUpAt = {step, -1};
+            return true;
+        }
+    error = "unknown step '" + std::string(value) +
+            "' (preparation, ready, version, go-ahead, page:N, end-marker)";
+    return false;
 }
 
 const OptionEntry kEntries[] = {
@@ -142,6 +160,9 @@ const OptionEntry kEntries[] = {
     {.name = "--reject", .handle = HandleReject},
     {.name = "--reply-byte", .handle = HandleReplyByte},
     {.name = "--hangup-at-page", .handle = HandleHangUpAtPage},
+    {.name = "--hangup-at", .handle = HandleHangUpAt},
+    {.name = "--noise-while-armed", .flag = &Options::noiseWhileArmed},
+    {.name = "--noise-during-pages", .flag = &Options::noiseDuringPages},
     {.name = "--line-speed", .flag = &Options::lineSpeed},
 };
 

@@ -23,6 +23,8 @@ constexpr std::uint64_t kQuietNs = 250 * kMillisecondNs;
 constexpr std::uint64_t kLingerNs = 1000 * kMillisecondNs;
 constexpr std::uint64_t kLongestWaitNs = 100 * kMillisecondNs;
 constexpr std::uint64_t kPeerCheckNs = 20 * kMillisecondNs;
+// A closed pseudo-terminal drops what the PC has not read yet: the last reply is given this long.
+constexpr std::uint64_t kHangUpGraceNs = 500 * kMillisecondNs;
 
 }  // namespace
 
@@ -67,6 +69,27 @@ void Simulator::Serve() {
     if (m_peerAbsent) CheckPeerBack(afterNs);
     m_replies.WriteDue(afterNs, m_line, m_log);
     FlushIfQuiet(afterNs);
+    ServeNoise(afterNs);
+    HangUpAfterReplies(afterNs);
+}
+
+void Simulator::ServeNoise(std::uint64_t nowNs) {
+    const bool present = !m_peerAbsent && !m_hungUpOnPurpose;
+    m_armedNoise.Serve(present && m_options.noiseWhileArmed && m_device.Armed(), nowNs, m_line, m_log,
+                       "while armed");
+    m_pagesNoise.Serve(present && m_options.noiseDuringPages && m_device.SendingPages(), nowNs, m_line, m_log,
+                       "during the pages");
+}
+
+void Simulator::HangUpAfterReplies(std::uint64_t nowNs) {
+    if (!m_device.WantsHangUpAfterReplies() || m_replies.NextDueNs()) return;
+    if (!m_hangUpAtNs) m_hangUpAtNs = nowNs + kHangUpGraceNs;
+    if (nowNs >= *m_hangUpAtNs && m_line.IsOpen()) HangUp();
+}
+
+void Simulator::HangUp() {
+    m_line.Close();
+    m_hungUpOnPurpose = true;
 }
 
 std::uint64_t Simulator::WakeNs(std::uint64_t nowNs) const {
@@ -75,6 +98,9 @@ std::uint64_t Simulator::WakeNs(std::uint64_t nowNs) const {
     if (m_splitter.HasPartial()) wakeNs = std::min(wakeNs, m_lastByteNs + kQuietNs);
     if (m_lingerUntilNs) wakeNs = std::min(wakeNs, *m_lingerUntilNs);
     if (m_peerAbsent) wakeNs = std::min(wakeNs, nowNs + kPeerCheckNs);
+    if (m_hangUpAtNs) wakeNs = std::min(wakeNs, *m_hangUpAtNs);
+    for (const Noise* noise : {&m_armedNoise, &m_pagesNoise})
+        if (const auto dueNs = noise->NextDueNs()) wakeNs = std::min(wakeNs, *dueNs);
     return std::max(wakeNs, nowNs);
 }
 
@@ -123,10 +149,7 @@ void Simulator::AfterItem(const StreamItem& item) {
     const BootLoader& loader = m_device.Loader();
     if (loader.ImageComplete() && !m_imageSaved) SaveImage(item.readNs);
     m_imageSaved = loader.ImageComplete();
-    if (loader.WantsHangUp() && m_line.IsOpen()) {
-        m_line.Close();
-        m_hungUpOnPurpose = true;
-    }
+    if (m_device.WantsHangUp() && m_line.IsOpen()) HangUp();
     if (m_options.once && m_device.RunEnded() && !m_lingerUntilNs) m_lingerUntilNs = NowNs() + kLingerNs;
 }
 

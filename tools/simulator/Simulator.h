@@ -3,6 +3,7 @@
 #include "BaseStream.h"
 #include "Device.h"
 #include "LinePacing.h"
+#include "Noise.h"
 #include "ReplyQueue.h"
 
 #include <cstdint>
@@ -36,6 +37,9 @@ private:
     void LineHungUp();
     void CheckPeerBack(std::uint64_t nowNs);
     void FlushIfQuiet(std::uint64_t nowNs);
+    void ServeNoise(std::uint64_t nowNs);
+    void HangUpAfterReplies(std::uint64_t nowNs);
+    void HangUp();
     void SaveImage(std::uint64_t readNs);
     bool Finished(std::uint64_t nowNs) const;
     void Summarise() const;
@@ -55,6 +59,9 @@ private:
     bool m_imageReceived = false;
     std::uint64_t m_lastByteNs = 0;
     std::optional<std::uint64_t> m_lingerUntilNs;
+    std::optional<std::uint64_t> m_hangUpAtNs;
+    Noise m_armedNoise;
+    Noise m_pagesNoise;
     Bytes m_lastImage;
 };
 

@@ -1,0 +1,56 @@
+// The trace under noise: a long run of reads keeps its first reads and counts the rest, so a
+// line that delivers noise while the run waits does not grow the trace byte by byte.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestFolder.h"
+#include "update/RunTrace.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(RunTrace, ALongRunOfReadsKeepsItsFirstReadsAndCountsTheRest) {
+    RunTrace trace;
+    trace.Start("2024-06-11T10:00:00", "ZELT_Update");
+    const std::uint8_t poll = 0xC0;
+    for (int tick = 0; tick < 2; ++tick) {
+        trace.Bytes(RunTrace::Kind::Write, &poll, 1);
+        for (int i = 0; i < 1000; ++i) {
+            const std::uint8_t noise = static_cast<std::uint8_t>(i);
+            trace.Bytes(RunTrace::Kind::Read, &noise, 1);
+        }
+    }
+    trace.Event("outcome", "cancelled");
+    TestFolder folder;
+    ASSERT_TRUE(trace.WriteTo(folder / "run.trace"));
+    const std::vector<std::string> lines = Lines(folder.ReadFile("run.trace"));
+    ASSERT_EQ(lines.size(), 1u + 2 * (1 + 16) + 1);
+    EXPECT_TRUE(lines[2].ends_with(" DEV->PC read 00")) << lines[2];
+    EXPECT_TRUE(lines[17].ends_with(" DEV->PC read 0f # and 984 bytes more, not kept")) << lines[17];
+    EXPECT_TRUE(lines[18].ends_with(" PC->DEV write c0")) << lines[18];
+    EXPECT_TRUE(lines[19].ends_with(" DEV->PC read 00")) << lines[19];
+}
+
+TEST(RunTrace, ReadsBetweenWritesAndEventsAreKeptWhole) {
+    RunTrace trace;
+    trace.Start("2024-06-11T10:00:00", "ZELT_Update");
+    const std::string reply = "KX-ZQT-1.05\r";
+    for (char c : reply) trace.Bytes(RunTrace::Kind::Read, reinterpret_cast<const std::uint8_t*>(&c), 1);
+    trace.Event("status-boot-loader");
+    TestFolder folder;
+    ASSERT_TRUE(trace.WriteTo(folder / "run.trace"));
+    const std::string text = folder.ReadFile("run.trace");
+    EXPECT_EQ(Lines(text).size(), 1u + reply.size() + 1);
+    EXPECT_EQ(text.find("not kept"), std::string::npos);
+}
+
+}  // namespace
