@@ -1,0 +1,38 @@
+#pragma once
+// The built program in the terminal host against the simulator, as a user starts it: its own
+// configuration, temporary and state folders, input not a terminal, the port named by /C7.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/SimulatorTraffic.h"
+#include "tests/simulator/SimulatorProcess.h"
+#include "tests/support/TestFolder.h"
+
+class TerminalProgram : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void StartSimulator(std::vector<std::string> faults);
+    // Starts ZELT_Update /C7 and these arguments, both outputs to `output`.
+    void StartProgram(int output, const std::vector<std::string>& args = {});
+    // Starts it with standard output and standard error in files of the test folder.
+    void StartProgram(const std::string& outName, const std::string& errName, const std::vector<std::string>& args);
+    // The exit status, 128 + the signal when a signal ended it, or -1 when still running.
+    int WaitForProgram(std::chrono::seconds timeout);
+    bool WaitForTraffic(const std::string& kind) const;
+    std::vector<TrafficEvent> SimulatorLog() const { return ReadTrafficLog(folder / "traffic.log"); }
+
+    TestFolder folder;
+    // XDG_STATE_HOME of the program; a test may point it elsewhere before it starts.
+    std::string stateHome = folder / "state";
+    std::unique_ptr<SimulatorProcess> simulator;
+    pid_t program = -1;
+
+private:
+    void StartProgram(int out, int err, const std::vector<std::string>& args);
+};
