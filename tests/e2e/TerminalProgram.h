@@ -2,6 +2,7 @@
 // The built program in the terminal host against the simulator, as a user starts it: its own
 // configuration, temporary and state folders, input not a terminal, the port named by /C7.
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <memory>
