@@ -41,7 +41,8 @@ void WriteFirmware(const std::string& folder, int bytes) {
     }
 }
 
-Row RunOne(const std::string& simulator, const std::string& label, int sizeKb, WaitKind wait, HostKind host) {
+Row RunOne(const std::string& simulator, const std::string& label, int sizeKb, WaitKind wait, HostKind host,
+           bool tracing = true) {
     std::string folder = std::filesystem::temp_directory_path() / ("zelt-bench-XXXXXX");
     if (mkdtemp(folder.data()) == nullptr) std::exit(2);
     folder += "/";
@@ -58,7 +59,7 @@ Row RunOne(const std::string& simulator, const std::string& label, int sizeKb, W
         std::exit(2);
     }
     row.child = RunUpdateInChild(
-        {folder + "program/", folder + "temp/", folder + "config", wait, host, folder + "program-side.txt"});
+        {folder + "program/", folder + "temp/", folder + "config", wait, host, folder + "program-side.txt", tracing});
     process.Finish(3000);
     row.traffic = AnalyseTraffic(folder + "traffic.log");
     row.program = AnalyseProgramSide(folder + "program-side.txt", folder + "traffic.log");
@@ -83,6 +84,26 @@ bool Judge(const char* what, bool met) {
     return met;
 }
 
+double CpuShare(const Row& r) { return 100.0 * r.child.cpuMs / r.child.wallMs; }
+
+// Each traced run against the untraced run of the same size, made right before it.
+bool JudgeTracing(const std::vector<Row>& traced, const std::vector<Row>& untraced) {
+    double overhead = -1e9, cpu = -1e9, overshoot = -1e9;
+    for (std::size_t i = 0; i < traced.size() && i < untraced.size(); ++i) {
+        overhead = std::max(overhead, traced[i].program.overheadPerPageMs - untraced[i].program.overheadPerPageMs);
+        cpu = std::max(cpu, CpuShare(traced[i]) - CpuShare(untraced[i]));
+        overshoot = std::max(overshoot, traced[i].program.maxOvershootMs - untraced[i].program.maxOvershootMs);
+    }
+    std::printf("\nTracing, against the same runs without it (worst of the sizes):\n");
+    char text[160];
+    std::snprintf(text, sizeof text, "overhead per page at most 0.1 ms worse (%+.3f ms)", overhead);
+    bool all = Judge(text, overhead <= 0.1);
+    std::snprintf(text, sizeof text, "CPU/wall at most 0.2 points worse (%+.2f points)", cpu);
+    all = Judge(text, cpu <= 0.2) && all;
+    std::snprintf(text, sizeof text, "no 20 ms wait overshoots more (longest overshoot %+.3f ms)", overshoot);
+    return Judge(text, overshoot <= 0.0) && all;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,10 +113,12 @@ int main(int argc, char** argv) {
     std::printf("Whole updates at 38400 baud pace (simulator --line-speed); page floor %.2f ms\n\n", PageFloorMs());
     std::printf("%-22s %5s %5s %8s %8s %8s %6s %8s %7s %7s %7s %8s %8s\n", "run", "KiB", "pages", "wall ms",
                 "xfer ms", "floor ms", "ratio", "ovh/page", "cpu ms", "cpu", "peak KB", "min gap", "seen gap");
-    std::vector<Row> product, spinning;
+    std::vector<Row> product, spinning, untraced;
     for (int size : sizes) {
         spinning.push_back(RunOne(simulator, "spinning wait", size, WaitKind::Spinning, HostKind::Terminal));
         PrintRow(spinning.back());
+        untraced.push_back(RunOne(simulator, "product, no trace", size, WaitKind::Product, HostKind::Terminal, false));
+        PrintRow(untraced.back());
         product.push_back(RunOne(simulator, "product, terminal", size, WaitKind::Product, HostKind::Terminal));
         PrintRow(product.back());
     }
@@ -108,6 +131,10 @@ int main(int argc, char** argv) {
                     r.program.pickUpPerPageMs);
     std::printf("  %-22s %4d KiB  %.3f / %.3f ms\n", qt.label.c_str(), qt.sizeKb, qt.program.pastWaitsPerPageMs,
                 qt.program.pickUpPerPageMs);
+    std::printf("\nLongest overshoot of a 20 ms wait\n");
+    for (std::size_t i = 0; i < product.size(); ++i)
+        std::printf("  %4d KiB  traced %.3f ms, untraced %.3f ms\n", product[i].sizeKb,
+                    product[i].program.maxOvershootMs, untraced[i].program.maxOvershootMs);
     std::printf("\nTargets (the product's runs):\n");
     bool all = true;
     double worstOverhead = 0, worstCpu = 0, minGap = 1e9, minPrep = 1e9, minStop = 1e9;
@@ -140,5 +167,6 @@ int main(int argc, char** argv) {
     double qtOverhead = qt.program.overheadPerPageMs;
     std::snprintf(text, sizeof text, "refresh through the Qt window is no bottleneck (%.2f ms per page)", qtOverhead);
     all = Judge(text, qt.child.succeeded && qtOverhead < 1.0) && all;
+    all = JudgeTracing(product, untraced) && all;
     return all ? 0 : 1;
 }

@@ -95,11 +95,13 @@ ProgramSideFigures AnalyseProgramSide(const std::string& recordPath, const std::
     for (std::size_t k = 0; k < pages.size(); ++k) {
         const PageTimes& p = pages[k];
         figures.minGapMs = std::min({figures.minGapMs, p.firstData - p.header, p.sum - p.lastData});
+        figures.maxOvershootMs = std::max({figures.maxOvershootMs, p.firstData - p.header - 20, p.sum - p.lastData - 20});
         pastWaits += (p.firstData - p.header - 20) + (p.sum - p.lastData - 20);
         if (k < replies.size()) pickUp += std::max(0.0, p.replyRead - replies[k]);
         if (k + 1 < pages.size()) {
             double toNext = pages[k + 1].header - p.replyRead;
             figures.minGapMs = std::min(figures.minGapMs, toNext);
+            figures.maxOvershootMs = std::max(figures.maxOvershootMs, toNext - 20);
             pastWaits += toNext - 20;
         }
     }

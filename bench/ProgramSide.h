@@ -9,6 +9,7 @@ struct ProgramSideFigures {
     double pastWaitsPerPageMs = 0;  // of that: time past the three 20 ms waits
     double pickUpPerPageMs = 0;     // of that: from the reply's last byte to the program's read
     double minGapMs = 1e9;         // shortest time between writes that a 20 ms wait separates
+    double maxOvershootMs = 0;     // the most any of those 20 ms waits ran past its 20 ms
     double minPreparationExcessMs = 1e9;  // Base commands: the least time beyond their waits
 };
 

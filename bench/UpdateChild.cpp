@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app/TerminalUpdateRun.h"
 #include "app/ZELT_UpdateApp.h"
@@ -15,6 +16,7 @@
 #include "bench/WriteRecorder.h"
 #include "platform/terminal/TerminalHost.h"
 #include "ui/ZELT_UpdateDlg.h"
+#include "update/TracingSeam.h"
 
 namespace {
 
@@ -45,6 +47,8 @@ double MsOf(const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_u
     SpinningClock spinning;
     if (setup.wait == WaitKind::Spinning) platform::SetClock(&spinning);
     RecordSerialTraffic(setup.recordFile, setup.wait == WaitKind::Spinning);
+    std::optional<ScopedTracingOff> tracingOff;
+    if (!setup.tracing) tracingOff.emplace();
     ChildResult result;
     auto start = std::chrono::steady_clock::now();
     {

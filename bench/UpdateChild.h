@@ -19,6 +19,7 @@ struct ChildSetup {
     WaitKind wait = WaitKind::Product;
     HostKind host = HostKind::Terminal;
     std::string recordFile;     // the program's side of the traffic
+    bool tracing = true;        // false: the same run without its traffic trace, for comparison
 };
 
 ChildResult RunUpdateInChild(const ChildSetup& setup);

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/File.h"
+#include "update/TracingSeam.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void AppendNote(const std::string& note, std::string& out) {
 
 void RunTrace::Start(const std::string& wallClock, const std::string& program) {
     Clear();
-    m_active = true;
+    m_active = TracingOn();
     Event("start", wallClock + " " + program);
 }
 

@@ -59,6 +59,8 @@ void CUpdateSession::WriteRecordIfDue() {
     if (!m_bRecordDue || !IsIdle() || m_outcome.kind == OutcomeKind::Pending) return;
     m_bRecordDue = false;
     m_record.outcome = OutcomeWord(m_outcome);
+    // A firmware check that fails at Begin keeps the port open: the trace says so, and what it holds.
+    if (m_serial.IsOpen()) m_trace.Event("port-left-open", std::to_string(m_serial.BytesAvailable()) + " bytes queued");
     m_trace.Event("outcome", m_record.outcome);
     m_trace.Stop();
     m_record.durationSeconds = double(platform::CurrentClock().MonotonicNs() - m_runStartNs) / 1e9;

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "serial/BusyWait.h"
 #include "update/BaseCommands.h"
+#include "update/TracingSeam.h"
 #include "update/TracingSerialDevice.h"
 #include "update/TransferTexts.h"
 
@@ -22,6 +23,7 @@ constexpr std::uint32_t kStopWaitMs = 200;
 
 CUpdateSession::CUpdateSession() {
     m_serial.SetDeviceWrapper([this](std::unique_ptr<SerialDevice> device) -> std::unique_ptr<SerialDevice> {
+        if (!TracingOn()) return device;
         return std::make_unique<TracingSerialDevice>(std::move(device), m_trace);
     });
 }

@@ -101,6 +101,8 @@ private:
     void WriteRecordIfDue();
 
     UpdateView* m_view = nullptr;
+    // Declared before the port: the port, closed as the session ends, still reports to it.
+    RunTrace m_trace;
     CRS232 m_serial;
     std::string m_strProgramFolder;
     std::string m_strTempFolder;
@@ -123,7 +125,6 @@ private:
     RunOutcome m_outcome;
     int m_nPagesResent = 0;
     std::string m_strBootLoaderReply;
-    RunTrace m_trace;
     RunRecord m_record;
     RecordResult m_lastRecord;
     bool m_bRecordDue = false;

@@ -2,7 +2,9 @@
 // at each stage of a run, and a line that carries noise while the program waits.
 #include <sys/time.h>
 
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 

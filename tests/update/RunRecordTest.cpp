@@ -144,6 +144,25 @@ TEST_F(RecordOfRun, CancelWhileArmedIsRecorded) {
     CheckRun("cancelled");
 }
 
+// A firmware file gone by Begin ends the run with the port left open and updates refused until
+// the window closes. The record is whole when the run ends, and the trace says the port is open.
+TEST_F(RecordOfRun, FirmwareGoneAtBeginIsRecordedWithThePortLeftOpen) {
+    Open();
+    std::remove((folder.Path() + "fw.bin").c_str());
+    PressBegin();
+    ASSERT_EQ(session.Outcome(), ::RunOutcome::Failure(FailureKind::FirmwareCheck));
+    ASSERT_TRUE(session.IsPortOpen());
+    const auto row = CheckRun("firmware-unavailable");
+    EXPECT_FALSE(lastTrace.written.empty());
+    EXPECT_EQ(row[Message], FirstLine(host.messageBoxes.at(0).text));
+    EXPECT_FALSE(dialog.CanBeginUpdate());
+    const std::string trace = ReadWholeFile(StateFolder() + "traces/" + row[Trace]);
+    EXPECT_NE(trace.find(" PC message # "), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" PC status-firmware-file # "), std::string::npos) << trace;
+    EXPECT_NE(trace.find(" PC port-left-open # 0 bytes queued\n"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find(" PC close"), std::string::npos) << trace;
+}
+
 TEST_F(RecordOfRun, PortThatWillNotOpenIsRecordedWithItsBox) {
     line.refusedPorts = {7};
     Open();
