@@ -95,6 +95,13 @@ long PeakResidentKb(pid_t pid) {
     return -1;
 }
 
+// Under AddressSanitizer freed blocks stay in its quarantine, so peak memory says nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeakMemoryMeansSomething = false;
+#else
+constexpr bool kPeakMemoryMeansSomething = true;
+#endif
+
 // Noise at full line speed while armed: the program keeps reading it away, answers an interrupt
 // at once, and its memory does not grow with what it has read.
 TEST_F(TerminalProgram, NoiseWhileArmedKeepsMemoryFlatAndAnInterruptEndsTheRun) {
@@ -118,7 +125,9 @@ TEST_F(TerminalProgram, NoiseWhileArmedKeepsMemoryFlatAndAnInterruptEndsTheRun) 
     std::printf("[ measure  ] VmHWM %ld kB after 2 s of noise, %ld kB after 8 s; ended %.2f s after SIGTERM\n",
                 early, late, ending);
     // A page or two of slack for the allocator; a trace of every noise byte would take ~100 kB/s.
-    EXPECT_LE(late - early, 64) << "memory grew under noise";
+    if (kPeakMemoryMeansSomething) {
+        EXPECT_LE(late - early, 64) << "memory grew under noise";
+    }
     EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp"));
 }
 

@@ -201,7 +201,8 @@ TEST_F(RecordOfRun, HistoryThatWillNotOpenGetsItsLineAside) {
 
 // Whatever the file holds stays as it is; the new line starts on a line of its own.
 TEST_F(RecordOfRun, DamagedHistoryGetsAProperLineAndKeepsItsBytes) {
-    const std::string damaged = std::string("garbage \x01\xff,\"unclosed\nno header, no final break", 48);
+    static const char kDamaged[] = "garbage \x01\xff,\"unclosed\nno header, no final break";
+    const std::string damaged(kDamaged, sizeof kDamaged - 1);
     mkdir((folder.Path() + "state").c_str(), 0755);
     mkdir((folder.Path() + "state/Quendrel Systems").c_str(), 0755);
     mkdir(StateFolder().c_str(), 0755);
