@@ -20,7 +20,7 @@ int StatusLineId(StatusLine line) {
 
 }  // namespace
 
-void CZELT_UpdateDlg::OnBeginUpdate() { m_session.ToggleUpdate(ChosenPort(), firmwareFileName); }
+void CZELT_UpdateDlg::OnBeginUpdate() { m_session.ToggleUpdate(ChosenPort(), {firmwareVersion, firmwareFileName}); }
 
 platform::MsgResult CZELT_UpdateDlg::OnToggleUpdate(platform::WParam, platform::LParam) {
     OnBeginUpdate();

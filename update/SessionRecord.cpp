@@ -1,5 +1,4 @@
 // The session's record of each run: what it showed, what the line carried, how it ended.
-#include "firmware/FirmwarePackage.h"
 #include "platform/Clock.h"
 #include "platform/SerialPorts.h"
 #include "platform/StateFolder.h"
@@ -46,9 +45,7 @@ void CUpdateSession::StartRecord(int port) {
     m_record.port = port;
     m_record.devicePath = platform::SerialDevicePath(port);
     m_record.firmwareName = m_firmwareFileName;
-    FirmwareDescription description;
-    if (ReadFirmwareDescription(m_strProgramFolder + kDescriptionFileName, description) == DescriptionStatus::Read)
-        m_record.firmwareVersion = description.firmwareVersion;
+    m_record.firmwareVersion = m_firmwareVersion;
     m_strBootLoaderReply.clear();
     m_runStartNs = platform::CurrentClock().MonotonicNs();
     m_trace.Start(start.iso, std::string(kProgramName) + " " + kFileVersion);

@@ -45,14 +45,15 @@ void CUpdateSession::ShowFailure(const std::string& text, platform::MessageIcon 
 
 void CUpdateSession::EndRun(const RunOutcome& outcome) { m_outcome = outcome; }
 
-void CUpdateSession::ToggleUpdate(int port, const std::string& firmwareFileName) {
+void CUpdateSession::ToggleUpdate(int port, const FirmwareDescription& firmware) {
     ShowStatus(StatusLine::Step, "");
     m_view->SetStepColor(m_crStepColor);
     m_view->BeginWaitCursor();
     if (m_bUpdateArmed == 1) {
         CancelRun(RunOutcome::Of(OutcomeKind::Cancelled));
     } else if (port != -1) {
-        m_firmwareFileName = firmwareFileName;
+        m_firmwareFileName = firmware.firmwareFileName;
+        m_firmwareVersion = firmware.firmwareVersion;
         BeginSequence(port);
     }
     m_view->EndWaitCursor();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "firmware/FirmwarePackage.h"
 #include "platform/Dialog.h"
 #include "serial/RS232.h"
 #include "update/RunOutcome.h"
@@ -24,7 +25,7 @@ public:
 
     // --- The run (UpdateSession.cpp) ---
     // Begin Update while idle: the Begin sequence on port with the named firmware; while armed: Cancel.
-    void ToggleUpdate(int port, const std::string& firmwareFileName);
+    void ToggleUpdate(int port, const FirmwareDescription& firmware);
     // The poll tick: blink, look for the ready byte, poll.
     void OnPollTimer();
     // The ready byte was seen: the transfer runs with the controls locked.
@@ -107,6 +108,7 @@ private:
     std::string m_strProgramFolder;
     std::string m_strTempFolder;
     std::string m_firmwareFileName;
+    std::string m_firmwareVersion;  // as the window read it from the description
     std::string m_strWaitText;  // fixed: empty, so the result line shows nothing while armed
     int m_bUpdateArmed = 0;
     int m_bReadySeen = 0;
