@@ -1,9 +1,11 @@
 #include "app/TerminalUpdateRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "app/ProgressEstimate.h"
+#include "platform/TextEscape.h"
 #include "platform/Clock.h"
 #include "resources/Resource.h"
 #include "ui/ZELT_UpdateDlg.h"
@@ -19,6 +21,9 @@ TerminalUpdateRun::TerminalUpdateRun(CZELT_UpdateDlg& dialog, CUpdateSession& se
 // With nobody at the keyboard, only a port that the command line named is ever updated.
 bool TerminalUpdateRun::Start(platform::TerminalConsole& console) {
     m_started = true;
+    // The trace would replace the file that /T names: a wrong one is refused before any port opens.
+    if (const TracePathProblem problem = m_session.CheckTracePath(); problem != TracePathProblem::None)
+        return Refuse(console, NotStartedReason::TracePathRefused, TracePathRefusalText(problem, m_session.TracePath()));
     if (!m_dialog.CanBeginUpdate())
         return Refuse(console, NotStartedReason::NothingToUpdate, "No update can be started.");
     if (console.InputIsTerminal()) {
@@ -32,7 +37,7 @@ bool TerminalUpdateRun::Start(platform::TerminalConsole& console) {
     return true;
 }
 
-bool TerminalUpdateRun::Refuse(platform::TerminalConsole& console, NotStartedReason reason, const char* why) {
+bool TerminalUpdateRun::Refuse(platform::TerminalConsole& console, NotStartedReason reason, const std::string& why) {
     console.PrintLine(why);
     m_own = RunOutcome::NotStartedFor(reason);
     return false;
@@ -88,6 +93,14 @@ std::string TerminalUpdateRun::ProgressAddition() const {
                             platform::TicksSince(m_session.PagesStartTick()));
 }
 
+// "Page 54 of 157, resent 0   34%  0:14 left": the page in flight, or the last one once all are in.
+std::string TerminalUpdateRun::BriefProgress() const {
+    const int total = m_session.PageCount();
+    const int page = std::min(m_session.PagesAccepted() + 1, total);
+    return "Page " + std::to_string(page) + " of " + std::to_string(total) + ", resent " +
+           std::to_string(m_session.PagesResent()) + ProgressAddition();
+}
+
 RunOutcome TerminalUpdateRun::Outcome() const {
     if (m_own.kind != OutcomeKind::Pending) return m_own;
     return m_pressed ? m_session.Outcome() : RunOutcome{};
@@ -98,10 +111,15 @@ void TerminalUpdateRun::ReportRecord(platform::TerminalConsole& console) {
     const RecordResult& record = m_session.LastRecord();
     if (!record.historyWritten)
         std::fprintf(stderr, "The record is missing: the update history %s could not be written.\n",
-                     record.historyPath.c_str());
+                     platform::EscapeText(record.historyPath).c_str());
+    if (record.historyPending)
+        std::fprintf(stderr,
+                     "The update history is held by another program: this run's line waits in %s until a later "
+                     "run can add it.\n",
+                     platform::EscapeText(record.historyPath).c_str());
     if (!record.traceWritten) std::fprintf(stderr, "The record is missing: the run's trace could not be written.\n");
     if (!record.extraTraceWritten)
-        std::fprintf(stderr, "The trace could not be written to %s.\n", record.extraTracePath.c_str());
+        std::fprintf(stderr, "The trace could not be written to %s.\n", platform::EscapeText(record.extraTracePath).c_str());
     if (record.traceWritten && m_session.Outcome().kind != OutcomeKind::Succeeded)
         console.PrintLine("Trace of this run: " + record.tracePath);
 }

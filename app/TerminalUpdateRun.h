@@ -18,13 +18,14 @@ public:
     bool Finished() const override;
     void Finish(platform::TerminalConsole& console) override;
     std::string ProgressAddition() const override;
+    std::string BriefProgress() const override;
 
     // The run's outcome: the session's once Begin Update was pressed, else why none began.
     RunOutcome Outcome() const;
     bool Started() const { return m_started; }
 
 private:
-    bool Refuse(platform::TerminalConsole& console, NotStartedReason reason, const char* why);
+    bool Refuse(platform::TerminalConsole& console, NotStartedReason reason, const std::string& why);
     void PressBegin();
     void InterruptTransfer(platform::TerminalConsole& console);
     void ReportRecord(platform::TerminalConsole& console);

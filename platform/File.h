@@ -15,6 +15,7 @@ public:
     enum class Mode {
         Read,                // existing file, read only
         CreateReadWrite,     // created or emptied; never follows a symbolic link
+        CreateNew,           // created; fails when anything has the name already
         ReadWriteExclusive,  // existing file, no other opener while open
     };
 
@@ -34,6 +35,8 @@ public:
     // False unless every byte was written.
     bool Write(const void* buffer, std::size_t count);
     bool Seek(std::int64_t offset);
+    // Cuts the file back to length bytes: what a failed append had written goes again.
+    bool Truncate(std::int64_t length);
     // -1 when the length cannot be read.
     std::int64_t Length() const;
     // Last modification in local calendar time; false when it cannot be converted.
@@ -45,6 +48,20 @@ private:
 };
 
 bool FileExists(const std::string& path);
+
+// The whole of a regular file of at most kLargestReadableFile bytes; false for anything else.
+bool ReadWholeFile(const std::string& path, std::string& text);
+
+// What a path names, following links. A folder, a pipe, a device or a path that cannot be
+// looked at is Other: nothing the program writes or reads as a file.
+enum class PathKind { Absent, RegularFile, Other };
+PathKind KindOfPath(const std::string& path);
+// Both paths name one existing file, however each is spelled (links, "..", case).
+bool SameFile(const std::string& a, const std::string& b);
+// Puts from in the place of to in one step: to is never half written.
+bool RenameFile(const std::string& from, const std::string& to);
+// A real folder of the user's own: not a link, and on Linux owned by the user.
+bool IsOwnFolder(const std::string& folder);
 // Deletes the file if there is one; failures are of no interest to the callers.
 void DeleteFileIfExists(const std::string& path);
 

@@ -11,5 +11,7 @@ namespace platform {
 std::optional<std::vector<std::string>> ReadInstalledSerialPortNames();
 // The device that stands for port COM<n>; empty when there is none.
 std::string SerialDevicePath(int port);
+// The user's file that names the ports; empty where the system lists them itself.
+std::string PortMapFilePath();
 
 }  // namespace platform

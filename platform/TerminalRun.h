@@ -30,6 +30,8 @@ public:
     virtual void Finish(TerminalConsole& /*console*/) {}
     // Shown after the progress line on a terminal, where a user watches it.
     virtual std::string ProgressAddition() const { return std::string(); }
+    // The progress in brief, addition included, for a terminal too narrow for the whole line.
+    virtual std::string BriefProgress() const { return std::string(); }
 };
 
 // The run of this program; set by the program before its window opens, nullptr for none.

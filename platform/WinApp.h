@@ -55,5 +55,7 @@ int ReadProfileInt(const std::string& company, const std::string& app, const std
                    const std::string& entry, int defaultValue);
 bool WriteProfileInt(const std::string& company, const std::string& app, const std::string& section,
                      const std::string& entry, int value);
+// The file that holds those settings; empty where the system keeps them elsewhere (the registry).
+std::string ProfileFilePath(const std::string& company, const std::string& app);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "update/RecordWriter.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -12,9 +13,11 @@ namespace {
 
 constexpr const char* kHistoryName = "history.csv";
 // Where the line goes when a spreadsheet holds the history past the retries.
-constexpr const char* kHistoryAsideName = "history-pending.csv";
+constexpr const char* kPendingName = "history-pending.csv";
 constexpr std::uint32_t kRetryStepMs = 100;
 constexpr int kRetries = 10;
+
+enum class Append { Written, Held, Failed };
 
 // A file locked by another program is tried again for at most a second in all.
 bool OpenExisting(platform::File& file, const std::string& path) {
@@ -25,7 +28,17 @@ bool OpenExisting(platform::File& file, const std::string& path) {
     }
 }
 
-// What goes before the line: the header in an empty file, a line break after an unfinished one.
+// The file opened for appending at length: a new one (length 0), or the existing one locked.
+Append OpenForAppend(platform::File& file, const std::string& path, std::int64_t& length) {
+    length = 0;
+    if (file.Open(path, platform::File::Mode::CreateNew)) return Append::Written;
+    if (!platform::FileExists(path)) return Append::Failed;
+    if (!OpenExisting(file, path)) return Append::Held;
+    length = file.Length();
+    return length < 0 ? Append::Failed : Append::Written;
+}
+
+// What goes before the lines: the header in an empty file, a line break after an unfinished one.
 std::string Lead(platform::File& file, std::int64_t length) {
     if (length == 0) return HistoryHeader();
     char last = '\n';
@@ -33,29 +46,68 @@ std::string Lead(platform::File& file, std::int64_t length) {
     return last == '\n' ? std::string() : "\r\n";
 }
 
-// Appends only: earlier lines are never rewritten.
-bool AppendLine(const std::string& path, const std::string& line) {
-    platform::File file;
-    if (!platform::FileExists(path)) {
-        const std::string text = HistoryHeader() + line;
-        return file.Open(path, platform::File::Mode::CreateReadWrite) && file.Write(text.data(), text.size());
+// Everything in one write; what a short write left (a full disk) is cut away again, and a file
+// that this left empty goes, so no half line and no empty file stays behind.
+bool WriteWhole(platform::File& file, const std::string& path, std::int64_t length, const std::string& text) {
+    if (file.Seek(length) && file.Write(text.data(), text.size())) return true;
+    file.Truncate(length);
+    if (length == 0) {
+        file.Close();
+        platform::DeleteFileIfExists(path);
     }
-    if (!OpenExisting(file, path)) return false;
-    const std::int64_t length = file.Length();
-    if (length < 0) return false;
-    const std::string text = Lead(file, length) + line;
-    return file.Seek(length) && file.Write(text.data(), text.size());
+    return false;
 }
 
-bool IsTraceName(const std::string& name) { return name.size() > 6 && name.ends_with(".trace"); }
+bool EndsWith(platform::File& file, std::int64_t length, const std::string& text) {
+    const auto size = static_cast<std::int64_t>(text.size());
+    if (length < size || !file.Seek(length - size)) return false;
+    std::string tail(text.size(), '\0');
+    return file.Read(tail.data(), tail.size()) == size && tail == text;
+}
 
-// Names begin with the start time, so the oldest sort first.
-void PruneTraces(const std::string& folder) {
-    std::vector<std::string> names = platform::FileNamesIn(folder);
-    names.erase(std::remove_if(names.begin(), names.end(), [](const auto& n) { return !IsTraceName(n); }), names.end());
-    if (names.size() <= static_cast<std::size_t>(kTracesKept)) return;
-    std::sort(names.begin(), names.end());
-    for (std::size_t i = 0; i + kTracesKept < names.size(); ++i) platform::DeleteFileIfExists(folder + names[i]);
+std::string ReadAll(platform::File& file) {
+    const std::int64_t length = file.Length();
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length <= 0 || !file.Seek(0) || file.Read(text.data(), text.size()) != length) return std::string();
+    return text;
+}
+
+// The lines that waited in the pending file, without its header. The pending file stays open
+// and locked until the history holds them. Lines that a run appended before it could remove the
+// pending file (a crash in between) are at the history's end already: they are not added twice.
+std::string TakePending(platform::File& pending, const std::string& path, platform::File& history,
+                        std::int64_t historyLength) {
+    if (!platform::FileExists(path) || !pending.Open(path, platform::File::Mode::ReadWriteExclusive)) return "";
+    std::string lines = ReadAll(pending);
+    const std::string header = HistoryHeader();
+    if (lines.compare(0, header.size(), header) == 0) lines.erase(0, header.size());
+    if (!lines.empty() && lines.back() != '\n') lines += "\r\n";
+    return EndsWith(history, historyLength, lines) ? std::string() : lines;
+}
+
+// Appends only: earlier lines are never rewritten. With pendingPath, the lines waiting there go
+// first, in order, and the pending file is removed once the history holds them.
+Append AppendLine(const std::string& path, const std::string& line, const std::string& pendingPath) {
+    platform::File file;
+    std::int64_t length = 0;
+    const Append opened = OpenForAppend(file, path, length);
+    if (opened != Append::Written) return opened;
+    platform::File pending;
+    const std::string waiting = pendingPath.empty() ? "" : TakePending(pending, pendingPath, file, length);
+    if (!WriteWhole(file, path, length, Lead(file, length) + waiting + line)) return Append::Failed;
+    if (pending.IsOpen()) platform::DeleteFileIfExists(pendingPath);
+    return Append::Written;
+}
+
+// Keeps the newest by their last write, never the file just written: the names carry a local
+// time, which a run in another time zone or a clock once set ahead puts out of order.
+void PruneTraces(const std::string& folder, const std::string& justWritten) {
+    std::vector<platform::FolderEntry> traces = platform::FilesIn(folder);
+    std::erase_if(traces, [&](const auto& file) { return file.name == justWritten || !IsTraceFileName(file.name); });
+    if (traces.size() < static_cast<std::size_t>(kTracesKept)) return;
+    std::sort(traces.begin(), traces.end(),
+              [](const auto& a, const auto& b) { return std::tie(a.modified, a.name) > std::tie(b.modified, b.name); });
+    for (std::size_t i = kTracesKept - 1; i < traces.size(); ++i) platform::DeleteFileIfExists(folder + traces[i].name);
 }
 
 // Two runs in one second get their own files.
@@ -67,9 +119,11 @@ std::string FreeTraceName(const std::string& folder, const RunRecord& record) {
     return candidate;
 }
 
+// traces/ must be a real folder of the user's own: through a link, pruning would delete
+// another folder's files.
 bool WriteTrace(const std::string& folder, RunRecord& record, const RunTrace& trace, RecordResult& result) {
     const std::string traces = folder + "traces" + platform::PathSeparator();
-    if (!platform::CreateFolders(traces)) return false;
+    if (!platform::CreateFolders(traces) || !platform::IsOwnFolder(traces)) return false;
     record.traceName = FreeTraceName(traces, record);
     result.tracePath = traces + record.traceName;
     if (!trace.WriteTo(result.tracePath)) {
@@ -77,11 +131,38 @@ bool WriteTrace(const std::string& folder, RunRecord& record, const RunTrace& tr
         record.traceName.clear();
         return false;
     }
-    PruneTraces(traces);
+    PruneTraces(traces, record.traceName);
     return true;
 }
 
+void WriteHistory(const std::string& folder, const RunRecord& record, RecordResult& result) {
+    const std::string line = HistoryLine(record);
+    result.historyPath = folder + kHistoryName;
+    const Append appended = AppendLine(result.historyPath, line, folder + kPendingName);
+    result.historyWritten = appended == Append::Written;
+    if (appended != Append::Held) return;
+    result.historyPath = folder + kPendingName;
+    result.historyWritten = result.historyPending = AppendLine(result.historyPath, line, "") == Append::Written;
+}
+
 }  // namespace
+
+// A new file beside the target takes its place once it is whole: the target is never cut short
+// before the trace exists, and nothing opens a FIFO or a device.
+bool WriteTraceInPlaceOf(const RunTrace& trace, const std::string& path) {
+    if (platform::KindOfPath(path) == platform::PathKind::Other) return false;
+    for (int n = 1; n < 10; ++n) {
+        const std::string temporary = path + ".new" + (n > 1 ? std::to_string(n) : "");
+        platform::File file;
+        if (!file.Open(temporary, platform::File::Mode::CreateNew)) continue;
+        const bool written = trace.WriteTo(file);
+        file.Close();
+        if (written && platform::RenameFile(temporary, path)) return true;
+        platform::DeleteFileIfExists(temporary);
+        return false;
+    }
+    return false;
+}
 
 RecordResult WriteRunRecord(const std::string& folder, RunRecord& record, const RunTrace& trace,
                             const std::string& extraTracePath) {
@@ -89,13 +170,8 @@ RecordResult WriteRunRecord(const std::string& folder, RunRecord& record, const 
     result.historyPath = folder + kHistoryName;
     const bool haveFolder = platform::CreateFolders(folder);
     result.traceWritten = haveFolder && WriteTrace(folder, record, trace, result);
-    const std::string line = HistoryLine(record);
-    result.historyWritten = haveFolder && AppendLine(result.historyPath, line);
-    if (haveFolder && !result.historyWritten && platform::FileExists(result.historyPath)) {
-        result.historyPath = folder + kHistoryAsideName;
-        result.historyWritten = AppendLine(result.historyPath, line);
-    }
+    if (haveFolder) WriteHistory(folder, record, result);
     result.extraTracePath = extraTracePath;
-    if (!extraTracePath.empty()) result.extraTraceWritten = trace.WriteTo(extraTracePath);
+    if (!extraTracePath.empty()) result.extraTraceWritten = WriteTraceInPlaceOf(trace, extraTracePath);
     return result;
 }

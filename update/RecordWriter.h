@@ -10,4 +10,8 @@
 RecordResult WriteRunRecord(const std::string& folder, RunRecord& record, const RunTrace& trace,
                             const std::string& extraTracePath);
 
+// The trace written to path by way of a new file beside it, renamed into place; false when the
+// path is not a regular file or the trace could not be written whole.
+bool WriteTraceInPlaceOf(const RunTrace& trace, const std::string& path);
+
 constexpr int kTracesKept = 20;

@@ -35,6 +35,7 @@ enum class NotStartedReason {
     None,
     NothingToUpdate,  // no firmware, or no port to begin with
     NoChosenPort,     // an unattended run whose command line named no listed port
+    TracePathRefused, // /T named a file that a trace may not replace
 };
 
 struct RunOutcome {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/TextEscape.h"
+
 namespace {
 
 std::string Quoted(const std::string& field) {
@@ -24,6 +26,26 @@ std::string JoinRow(const std::vector<std::string>& fields) {
     return row + "\r\n";
 }
 
+// A spreadsheet takes a cell that begins with one of these for a formula, and runs it.
+bool LooksLikeFormula(const std::string& field) {
+    return !field.empty() && std::string("=+-@\t\r").find(field[0]) != std::string::npos;
+}
+
+// Every text column: read by spreadsheets and by `tail` in a terminal, so neither a formula nor
+// a control byte gets through; valid UTF-8 (a file name in another script) stays readable.
+std::string TextField(const std::string& text) {
+    std::string field = LooksLikeFormula(text) ? "'" : "";
+    field += platform::EscapeText(text, platform::EscapeRules{false, true});
+    return field;
+}
+
+// The boot loader's reply keeps its own form, every byte but printable ASCII escaped.
+std::string ReplyField(const std::string& reply) {
+    std::string field = LooksLikeFormula(reply) ? "'" : "";
+    field += PrintableBytes(reply);
+    return field;
+}
+
 std::string Seconds(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", seconds);
@@ -40,10 +62,11 @@ std::string HistoryHeader() {
 
 std::string HistoryLine(const RunRecord& r) {
     const std::string size = r.firmwareSize < 0 ? "" : std::to_string(r.firmwareSize);
-    return JoinRow({r.startTime, Seconds(r.durationSeconds), r.version, "COM" + std::to_string(r.port),
-                    r.devicePath, r.firmwareName, size, r.firmwareSha256, r.firmwareVersion,
-                    PrintableBytes(r.bootLoaderReply), std::to_string(r.pagesSent), std::to_string(r.pageCount),
-                    std::to_string(r.pagesResent), r.outcome, r.message, r.traceName});
+    return JoinRow({TextField(r.startTime), Seconds(r.durationSeconds), TextField(r.version),
+                    "COM" + std::to_string(r.port), TextField(r.devicePath), TextField(r.firmwareName), size,
+                    TextField(r.firmwareSha256), TextField(r.firmwareVersion), ReplyField(r.bootLoaderReply),
+                    std::to_string(r.pagesSent), std::to_string(r.pageCount), std::to_string(r.pagesResent),
+                    TextField(r.outcome), TextField(r.message), TextField(r.traceName)});
 }
 
 std::string PrintableBytes(const std::string& bytes) {
@@ -62,3 +85,17 @@ std::string PrintableBytes(const std::string& bytes) {
 }
 
 std::string TraceFileName(const RunRecord& record) { return record.startStamp + "_" + record.outcome + ".trace"; }
+
+// <YYYY-MM-DD_HH-MM-SS>_<outcome word>[_<n>].trace, and nothing else.
+bool IsTraceFileName(const std::string& name) {
+    static const std::string kStampShape = "dddd-dd-dd_dd-dd-dd_";
+    const std::string suffix = ".trace";
+    if (name.size() <= kStampShape.size() + suffix.size() || !name.ends_with(suffix)) return false;
+    for (std::size_t i = 0; i < kStampShape.size(); ++i) {
+        const bool digit = name[i] >= '0' && name[i] <= '9';
+        if (kStampShape[i] == 'd' ? !digit : name[i] != kStampShape[i]) return false;
+    }
+    const std::string word = name.substr(kStampShape.size(), name.size() - kStampShape.size() - suffix.size());
+    return word.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_") == std::string::npos &&
+           word.front() != '_' && word.back() != '_';
+}

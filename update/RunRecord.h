@@ -27,6 +27,7 @@ struct RunRecord {
 struct RecordResult {
     std::string historyPath;
     bool historyWritten = false;
+    bool historyPending = false;  // the history was held by another program: the line waits beside it
     std::string tracePath;
     bool traceWritten = false;
     std::string extraTracePath;
@@ -40,3 +41,5 @@ std::string HistoryLine(const RunRecord& record);
 std::string PrintableBytes(const std::string& bytes);
 // The name of the run's trace: its start and its outcome, valid on every system.
 std::string TraceFileName(const RunRecord& record);
+// A name that TraceFileName makes (with the _<n> of a second run in the same second).
+bool IsTraceFileName(const std::string& name);

@@ -87,7 +87,10 @@ void RunTrace::AppendLine(const Entry& entry, std::string& out) const {
 
 bool RunTrace::WriteTo(const std::string& path) const {
     platform::File file;
-    if (!file.Open(path, platform::File::Mode::CreateReadWrite)) return false;
+    return file.Open(path, platform::File::Mode::CreateReadWrite) && WriteTo(file);
+}
+
+bool RunTrace::WriteTo(platform::File& file) const {
     std::string piece;
     piece.reserve(kPieceSize + 1024);
     for (const Entry& entry : m_entries) {

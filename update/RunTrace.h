@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class File;
+}
+
 class RunTrace {
 public:
     enum class Kind : std::uint8_t { Write, Read, Event };
@@ -23,6 +27,7 @@ public:
 
     // Writes the trace to path in pieces; false when it could not be written whole.
     bool WriteTo(const std::string& path) const;
+    bool WriteTo(platform::File& file) const;
     void Clear();
 
 private:

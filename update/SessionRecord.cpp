@@ -1,8 +1,10 @@
 // The session's record of each run: what it showed, what the line carried, how it ended.
 #include "platform/Clock.h"
 #include "platform/SerialPorts.h"
+#include "platform/Paths.h"
 #include "platform/StateFolder.h"
 #include "platform/WallClock.h"
+#include "platform/WinApp.h"
 #include "resources/Strings.h"
 #include "update/RecordWriter.h"
 #include "update/UpdateSession.h"
@@ -65,7 +67,25 @@ void CUpdateSession::WriteRecordIfDue() {
     m_record.pagesSent = m_nPagesAccepted;
     m_record.pageCount = m_nPageCount;
     m_record.pagesResent = m_nPagesResent;
-    const std::string folder = platform::ProductStateFolder(kCompanyKey, kProgramName);
-    m_lastRecord = WriteRunRecord(folder, m_record, m_trace, m_extraTracePath);
+    // Checked again as it is written: the file may have changed since the start.
+    const std::string extraTracePath = CheckTracePath() == TracePathProblem::None ? m_extraTracePath : "";
+    m_lastRecord = WriteRunRecord(StateFolder(), m_record, m_trace, extraTracePath);
     m_trace.Clear();
+}
+
+std::string CUpdateSession::StateFolder() const { return platform::ProductStateFolder(kCompanyKey, kProgramName); }
+
+// Everything that a trace written over it would ruin: the firmware above all.
+OwnFiles CUpdateSession::OwnFilesOfProgram() const {
+    const platform::CWinApp* app = platform::AfxGetApp();
+    const std::string settings = app != nullptr ? platform::ProfileFilePath(app->Company(), app->AppName()) : "";
+    const std::string state = StateFolder();
+    return OwnFiles{{platform::ProgramPath(), m_strProgramFolder + kDescriptionFileName,
+                     m_firmwareFileName.empty() ? "" : m_strProgramFolder + m_firmwareFileName, settings,
+                     platform::PortMapFilePath(), PageImagePath(), state + "history.csv", state + "history-pending.csv"},
+                    {state + "traces"}};
+}
+
+TracePathProblem CUpdateSession::CheckTracePath() const {
+    return m_extraTracePath.empty() ? TracePathProblem::None : ::CheckTracePath(m_extraTracePath, OwnFilesOfProgram());
 }

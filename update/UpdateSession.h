@@ -10,6 +10,7 @@
 #include "update/RunOutcome.h"
 #include "update/RunRecord.h"
 #include "update/RunTrace.h"
+#include "update/TracePath.h"
 #include "update/UpdateView.h"
 
 class CUpdateSession {
@@ -64,6 +65,7 @@ public:
     // Pages accepted so far and pages in all, of the last transfer.
     int PagesAccepted() const { return m_nPagesAccepted; }
     int PageCount() const { return m_nPageCount; }
+    int PagesResent() const { return m_nPagesResent; }
     // When the first page went out; the pace of the pages is measured from here.
     std::uint32_t PagesStartTick() const { return m_dwPagesStartTick; }
     std::uint32_t BlinkTick() const { return m_dwBlinkTick; }
@@ -77,6 +79,10 @@ public:
     // --- The run record (SessionRecord.cpp) ---
     // A further file that each run's trace is written to as well; empty for none.
     void SetTracePath(const std::string& path) { m_extraTracePath = path; }
+    const std::string& TracePath() const { return m_extraTracePath; }
+    // Whether that file may take the trace; asked at start, once the firmware's name is known,
+    // and again as the trace is written. A refused file gets no trace.
+    TracePathProblem CheckTracePath() const;
     // Where the last run's record went; nothing written before the first run ends.
     const RecordResult& LastRecord() const { return m_lastRecord; }
     bool HasRecord() const { return !m_lastRecord.historyPath.empty(); }
@@ -98,6 +104,8 @@ private:
     // A run's failure: the progress shows the error until its message is dismissed, then goes.
     void ShowFailure(const std::string& text, platform::MessageIcon icon);
     void StartRecord(int port);
+    std::string StateFolder() const;
+    OwnFiles OwnFilesOfProgram() const;
     // Once the run has ended and its handler is about to return, outside every wait.
     void WriteRecordIfDue();
 

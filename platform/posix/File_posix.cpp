@@ -17,6 +17,7 @@ int OpenFlags(File::Mode mode) {
         // Not blocking: a FIFO that slipped past the check must not hang the open.
         case File::Mode::Read: return O_RDONLY | O_NONBLOCK;
         case File::Mode::CreateReadWrite: return O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW;
+        case File::Mode::CreateNew: return O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
         case File::Mode::ReadWriteExclusive: return O_RDWR | O_NOFOLLOW;
     }
     return O_RDONLY;
@@ -41,6 +42,14 @@ bool IsOpenedFileUsable(int fd, File::Mode mode) {
     if (fstat(fd, &info) != 0) return false;
     return mode == File::Mode::Read ? IsReadableFile(info) : !S_ISDIR(info.st_mode);
 }
+// The lock holds only while the name still leads to the locked file: a file that another run
+// renamed or removed between our open and our lock takes no line that nobody would find.
+bool LockStillNamed(int fd, const std::string& path) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+    struct stat opened{}, named{};
+    return fstat(fd, &opened) == 0 && stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
 }  // namespace
 
 bool File::Open(const std::string& path, Mode mode) {
@@ -52,7 +61,7 @@ bool File::Open(const std::string& path, Mode mode) {
         ::close(fd);
         return false;
     }
-    if (mode == Mode::ReadWriteExclusive && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (mode == Mode::ReadWriteExclusive && !LockStillNamed(fd, path)) {
         ::close(fd);
         return false;
     }
@@ -92,6 +101,8 @@ bool File::Write(const void* buffer, std::size_t count) {
 }
 
 bool File::Seek(std::int64_t offset) { return ::lseek(Fd(m_handle), offset, SEEK_SET) == offset; }
+
+bool File::Truncate(std::int64_t length) { return ::ftruncate(Fd(m_handle), length) == 0; }
 
 std::int64_t File::Length() const {
     struct stat info{};

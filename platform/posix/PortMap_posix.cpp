@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "platform/File.h"
 #include "platform/posix/ConfigFolder.h"
 #include "platform/posix/PortMap.h"
 
@@ -15,16 +16,12 @@ namespace {
 
 constexpr int kHighestPort = 100;
 
-// The whole file; empty when there is none, nullopt when it is there but cannot be read.
+// The whole file; empty when there is none, nullopt when it is there but cannot be read. Only
+// a regular file is read: a FIFO in its place would hang the start.
 std::optional<std::string> ReadMapText(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    if (KindOfPath(path) == PathKind::Absent) return std::string();
     std::string text;
-    char block[4096];
-    ssize_t got = 0;
-    while ((got = ::read(fd, block, sizeof block)) > 0) text.append(block, static_cast<std::size_t>(got));
-    ::close(fd);
-    if (got < 0) return std::nullopt;
+    if (!ReadWholeFile(path, text)) return std::nullopt;
     return text;
 }
 

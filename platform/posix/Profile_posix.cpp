@@ -1,9 +1,9 @@
 // Per-user settings as an INI file: <config>/<company>/<app>.conf, [section] entry=value.
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/File.h"
 #include "platform/WinApp.h"
 #include "platform/posix/ConfigFolder.h"
 
@@ -15,9 +15,12 @@ std::string SettingsPath(const std::string& company, const std::string& app) {
     return CompanyConfigFolder(company) + app + ".conf";
 }
 
+// Only a regular file is read: a FIFO in its place would hang the start.
 std::vector<std::string> ReadLines(const std::string& path) {
     std::vector<std::string> lines;
-    std::ifstream in(path);
+    std::string text;
+    if (!ReadWholeFile(path, text)) return lines;
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
@@ -58,6 +61,10 @@ bool ParseInt(const std::string& text, int& value) {
 
 }  // namespace
 
+std::string ProfileFilePath(const std::string& company, const std::string& app) {
+    return SettingsPath(company, app);
+}
+
 int ReadProfileInt(const std::string& company, const std::string& app, const std::string& section,
                    const std::string& entry, int defaultValue) {
     std::vector<std::string> lines = ReadLines(SettingsPath(company, app));
@@ -72,6 +79,8 @@ bool WriteProfileInt(const std::string& company, const std::string& app, const s
                      const std::string& entry, int value) {
     if (!MakeFolders(CompanyConfigFolder(company))) return false;
     std::string path = SettingsPath(company, app);
+    // Something else in the file's place is left alone, not replaced by a file.
+    if (KindOfPath(path) == PathKind::Other) return false;
     std::vector<std::string> lines = ReadLines(path);
     int start = 0, end = 0;
     int at = FindEntry(lines, section, entry, start, end);

@@ -42,6 +42,8 @@ std::optional<std::vector<std::string>> ReadInstalledSerialPortNames() {
     return names;
 }
 
+std::string PortMapFilePath() { return CurrentPortMapPlaces().mapFile; }
+
 std::string SerialDevicePath(int port) {
     const std::optional<std::vector<PortMapEntry>> entries = LoadPortMap(CurrentPortMapPlaces());
     if (!entries) return std::string();

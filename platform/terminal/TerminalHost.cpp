@@ -12,12 +12,21 @@ namespace platform {
 
 namespace {
 int g_interruptWrite = -1;
+volatile std::sig_atomic_t g_resized = 0;
 
 void OnSignal(int) {
     char byte = 1;
     [[maybe_unused]] ssize_t ignored = write(g_interruptWrite, &byte, 1);
 }
+
+void OnResize(int) { g_resized = 1; }
 }  // namespace
+
+bool TakeTerminalResized() {
+    if (g_resized == 0) return false;
+    g_resized = 0;
+    return true;
+}
 
 int InstallInterruptPipe() {
     int fds[2];
@@ -29,6 +38,12 @@ int InstallInterruptPipe() {
     // A closed terminal window or a dropped session (SIGHUP) must not end a run half-way:
     // it stops the run as SIGTERM does.
     for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
+    // The progress line is fitted to the terminal's width, read again after each resize.
+    struct sigaction resize{};
+    resize.sa_handler = OnResize;
+    resize.sa_flags = SA_RESTART;
+    sigemptyset(&resize.sa_mask);
+    sigaction(SIGWINCH, &resize, nullptr);
     // With the terminal or the reading end of a pipe gone, output fails instead of ending
     // the program; the run carries on without it.
     std::signal(SIGPIPE, SIG_IGN);

@@ -28,6 +28,9 @@ private:
 };
 
 // Installs the interrupt handling for a terminal run and returns the descriptor that reports it.
+// It also notes when the terminal changes its size.
 int InstallInterruptPipe();
+// True once after each change of the terminal's size.
+bool TakeTerminalResized();
 
 }  // namespace platform

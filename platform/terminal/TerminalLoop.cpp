@@ -31,6 +31,9 @@ void TerminalWindow::Run(TerminalRun& run) {
     PrintStart();
     m_begun = true;
     bool going = run.Start(*this);
+    // An interrupt that came while the window was made ends the program as one, even where
+    // nothing could start (a port list that took long to read, then none).
+    if (!going) CheckInterrupt();
     while (going && !run.Finished()) {
         if (!HandleOnePending()) WaitForEvent();
         going = !m_ended;

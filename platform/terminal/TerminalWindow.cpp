@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/terminal/ProgressLine.h"
 #include "platform/terminal/TerminalText.h"
 
 namespace platform {
@@ -116,8 +117,8 @@ void TerminalWindow::PrintStatus(int id, const std::string& text) {
     if (text.empty()) return;  // a blanked line says nothing new
     bool progress = (m_controls[id].style & StyleProgressLine) != 0;
     if (progress && m_options.outputIsTerminal) {
-        const std::string addition = m_run != nullptr ? m_run->ProgressAddition() : std::string();
-        std::fprintf(m_options.output, "\r\033[K%s%s", EscapeForTerminal(text).c_str(), addition.c_str());
+        m_progressText = text;
+        DrawProgressLine();
         m_progressPending = true;
     } else {
         EndPendingProgressLine();
@@ -126,10 +127,20 @@ void TerminalWindow::PrintStatus(int id, const std::string& text) {
     std::fflush(m_options.output);
 }
 
+// Drawn once more before it ends, so it shows the state the run left: 100% after the last page.
 void TerminalWindow::EndPendingProgressLine() {
     if (!m_progressPending) return;
+    DrawProgressLine();
     std::fputc('\n', m_options.output);
     m_progressPending = false;
+}
+
+void TerminalWindow::DrawProgressLine() {
+    if (m_width < 0 || TakeTerminalResized()) m_width = TerminalColumns(fileno(m_options.output));
+    const std::string addition = m_run != nullptr ? m_run->ProgressAddition() : std::string();
+    const std::string brief = m_run != nullptr ? m_run->BriefProgress() : std::string();
+    const std::string line = FitProgressLine(EscapeForTerminal(m_progressText) + addition, brief, m_width);
+    std::fprintf(m_options.output, "\r\033[K%s", line.c_str());
 }
 
 }  // namespace platform

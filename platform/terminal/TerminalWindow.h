@@ -71,6 +71,7 @@ private:
     void PrintStart();
     void PrintStatus(int id, const std::string& text);
     void EndPendingProgressLine();
+    void DrawProgressLine();
     bool HandleOnePending();
     void WaitForEvent();
     void CheckInterrupt();
@@ -91,6 +92,8 @@ private:
     bool m_begun = false;
     bool m_inputOpen = true;
     bool m_progressPending = false;  // the last printed line is a progress line without its end
+    std::string m_progressText;      // the window's progress line as the session set it
+    int m_width = -1;                // the terminal's columns; -1 until read, 0 when unknown
 };
 
 }  // namespace platform

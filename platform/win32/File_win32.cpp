@@ -27,6 +27,9 @@ HANDLE OpenHandle(const std::string& path, File::Mode mode) {
             if (IsLink(path)) return INVALID_HANDLE_VALUE;
             return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        case File::Mode::CreateNew:
+            return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
         case File::Mode::ReadWriteExclusive:
             return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -99,6 +102,8 @@ bool File::Seek(std::int64_t offset) {
     distance.QuadPart = offset;
     return SetFilePointerEx(Handle(m_handle), distance, nullptr, FILE_BEGIN) != 0;
 }
+
+bool File::Truncate(std::int64_t length) { return Seek(length) && SetEndOfFile(Handle(m_handle)) != 0; }
 
 std::int64_t File::Length() const {
     LARGE_INTEGER size;

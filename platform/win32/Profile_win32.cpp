@@ -14,6 +14,8 @@ std::string SectionKey(const std::string& company, const std::string& app, const
 }
 }  // namespace
 
+std::string ProfileFilePath(const std::string&, const std::string&) { return std::string(); }
+
 int ReadProfileInt(const std::string& company, const std::string& app, const std::string& section,
                    const std::string& entry, int defaultValue) {
     HKEY key = nullptr;

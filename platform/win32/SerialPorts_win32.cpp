@@ -46,6 +46,8 @@ std::optional<std::vector<std::string>> ReadInstalledSerialPortNames() {
     return names;
 }
 
+std::string PortMapFilePath() { return std::string(); }
+
 std::string SerialDevicePath(int port) {
     char path[32];
     std::snprintf(path, sizeof path, "\\\\.\\COM%d", port);

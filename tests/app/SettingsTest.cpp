@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +40,17 @@ TEST(Settings, ASettingsFileThatCannotBeReplacedLeavesNoTemporaryFile) {
     std::filesystem::create_directories(config / "Quendrel Systems/ZELT_Update.conf");
     EXPECT_FALSE(theApp.WriteProfileInt("Settings", "ComPort", 7));
     EXPECT_FALSE(std::filesystem::exists(config / "Quendrel Systems/ZELT_Update.conf.new"));
+}
+
+// Settings that are a FIFO are neither read (that would hang the start) nor replaced by a file.
+TEST(Settings, ASettingsFileThatIsAFifoIsLeftAlone) {
+    TestFolder config;
+    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    std::filesystem::create_directories(config / "Quendrel Systems");
+    ASSERT_EQ(mkfifo((config / "Quendrel Systems/ZELT_Update.conf").c_str(), 0600), 0);
+    EXPECT_EQ(theApp.GetProfileInt("Settings", "ComPort", -1), -1);
+    EXPECT_FALSE(theApp.WriteProfileInt("Settings", "ComPort", 7));
+    EXPECT_TRUE(std::filesystem::is_fifo(config / "Quendrel Systems/ZELT_Update.conf"));
 }
 
 }  // namespace

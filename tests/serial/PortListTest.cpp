@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +48,7 @@ protected:
     }
 
     // Each name mapped by hand to a device that is there.
+    void RefreshWithTheMapReplaced(const std::function<void(const std::string&)>& replace);
     void MapPorts(const std::vector<std::string>& names) {
         std::string text;
         for (std::size_t i = 0; i < names.size(); ++i)
@@ -189,13 +192,14 @@ TEST_F(PortList, EnablePortButtonsWakesOnlyFilledSlots) {
     EXPECT_FALSE(host.Enabled(IDC_PORT_22));
 }
 
-TEST_F(PortList, AMapThatCannotBeReadGivesTheMessageAndNoPorts) {
+// Port COM1 listed and checked, then the map replaced by what `replace` makes in its place.
+void PortList::RefreshWithTheMapReplaced(const std::function<void(const std::string&)>& replace) {
     MapPorts({"COM1"});
     Choose(255, 1);
     dialog->OnRefreshSerialPorts();
     ASSERT_EQ(Checked(), "COM1");
     std::filesystem::remove(map.Places().mapFile);
-    std::filesystem::create_directory(map.Places().mapFile);
+    replace(map.Places().mapFile);
     dialog->OnRefreshSerialPorts();
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].text, "There are no serial ports installed on this computer.     ");
@@ -205,6 +209,15 @@ TEST_F(PortList, AMapThatCannotBeReadGivesTheMessageAndNoPorts) {
     EXPECT_EQ(Checked(), "none");
     EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
     EXPECT_FALSE(host.Enabled(IDC_PORT_1));
+}
+
+TEST_F(PortList, AMapThatCannotBeReadGivesTheMessageAndNoPorts) {
+    RefreshWithTheMapReplaced([](const std::string& path) { std::filesystem::create_directory(path); });
+}
+
+// Not even opened: a FIFO would hang the start until someone wrote to it.
+TEST_F(PortList, AMapThatIsAFifoIsTakenForOneThatCannotBeRead) {
+    RefreshWithTheMapReplaced([](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); });
 }
 
 TEST_F(PortList, APseudoTerminalMappedByHandIsListedAndPreselected) {

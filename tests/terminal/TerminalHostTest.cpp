@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -61,6 +62,7 @@ protected:
         platform::SetDialogBackend(&backend);
         CUpdateSession session;
         session.SetFolders(folder.Path(), folder.Path());
+        session.SetTracePath(tracePath);
         CZELT_UpdateDlg dialog(session, commandLinePort);
         TerminalUpdateRun run(dialog, session, commandLinePort);
         platform::SetTerminalRun(&run);
@@ -83,6 +85,7 @@ protected:
     platform::PortMapPlaces places;
     platform::DialogBackend* previous = nullptr;
     std::string output;
+    std::string tracePath;
 };
 
 TEST_F(TerminalHost, PrintsTheRunAndEndsWithStatusZeroAfterSuccess) {
@@ -185,6 +188,30 @@ TEST_F(TerminalHost, ControlBytesFromTheDescriptionFileAreShownAsHex) {
     EXPECT_NE(output.find("fw\\xC2\\x9B.bin"), std::string::npos) << output;
     EXPECT_EQ(output.find('\x1b'), std::string::npos);
     EXPECT_EQ(output.find('\x07'), std::string::npos);
+}
+
+// An interrupt that came while the window was made ends the program as an interrupt, even where
+// nothing could have started.
+TEST_F(TerminalHost, AnInterruptDuringTheStartEndsAsAnInterrupt) {
+    std::remove((folder.Path() + "Veltaro_TQ91_OBQ_ZQT.txt").c_str());
+    ASSERT_EQ(write(interrupt[1], "x", 1), 1);
+    EXPECT_EQ(Run(), kExitInterrupted);
+    EXPECT_NE(output.find("Interrupted.\n"), std::string::npos) << output;
+    EXPECT_TRUE(line.events.empty());
+}
+
+// /T naming the firmware (however spelled) or a FIFO: refused at the start, before any port opens.
+TEST_F(TerminalHost, ATracePathThatMustNotBeReplacedEndsTheStartWithStatusTwo) {
+    ASSERT_EQ(mkfifo((folder.Path() + "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder.Path() + "fw.bin", folder.Path() + "fw-link");
+    for (const std::string& path : {folder.Path() + "./fw.bin", folder.Path() + "fw-link", folder.Path() + "fifo"}) {
+        SCOPED_TRACE(path);
+        tracePath = path;
+        EXPECT_EQ(Run(), kExitNothingToDo);
+        EXPECT_NE(output.find("No update: /T names " + path), std::string::npos) << output;
+        EXPECT_TRUE(line.events.empty());
+    }
+    EXPECT_EQ(folder.ReadFile("fw.bin"), std::string(600, 'x'));
 }
 
 }  // namespace

@@ -237,4 +237,14 @@ TEST_F(RecordOfRun, OnlyTheNewestTracesAreKept) {
     EXPECT_TRUE(platform::FileExists(traces + session.LastRecord().tracePath.substr(traces.size())));
 }
 
+// The window keeps its texts and simply writes no further trace over one of its own files.
+TEST_F(RecordOfRun, AFurtherTraceOverTheFirmwareIsNotWritten) {
+    session.SetTracePath(folder.Path() + "./fw.bin");
+    RunUpdate();
+    EXPECT_EQ(session.Outcome(), ::RunOutcome::Success());
+    EXPECT_EQ(ReadWholeFile(folder.Path() + "fw.bin"), std::string(firmware.begin(), firmware.end()));
+    EXPECT_TRUE(session.LastRecord().extraTracePath.empty());
+    EXPECT_TRUE(session.LastRecord().historyWritten);
+}
+
 }  // namespace

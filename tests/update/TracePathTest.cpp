@@ -1,0 +1,54 @@
+// /T<file>: the trace replaces that file, so it may never be one of the program's own.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/TestFolder.h"
+#include "update/TracePath.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+    const char* path;  // in the test folder
+    TracePathProblem problem;
+};
+
+TEST(TracePath, OwnFilesAreKnownHoweverTheyAreSpelledAndOnlyRegularFilesTakeATrace) {
+    TestFolder folder;
+    fs::create_directories(folder / "program");
+    fs::create_directories(folder / "state/traces");
+    folder.WriteFile("program/fw.bin", "firmware");
+    folder.WriteFile("state/traces/2026-12-17_10-00-00_success.trace", "trace");
+    folder.WriteFile("other.txt", "anyone's");
+    fs::create_symlink(folder / "program/fw.bin", folder / "fw-link");
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    const OwnFiles own{{folder / "program/fw.bin", folder / "program/Veltaro_TQ91_OBQ_ZQT.txt",
+                        folder / "state/history.csv"},
+                       {folder / "state/traces"}};
+    const std::vector<Case> cases = {
+        {"program/fw.bin", TracePathProblem::OwnFile},
+        {"program/../program/./fw.bin", TracePathProblem::OwnFile},
+        {"fw-link", TracePathProblem::OwnFile},
+        {"state/history.csv", TracePathProblem::OwnFile},  // not there yet: known by its folder and name
+        {"program/Veltaro_TQ91_OBQ_ZQT.txt", TracePathProblem::OwnFile},
+        {"state/traces/2026-12-17_10-00-00_success.trace", TracePathProblem::OwnFile},
+        {"state/traces/new.trace", TracePathProblem::OwnFile},
+        {"fifo", TracePathProblem::NotAFile},
+        {"program", TracePathProblem::NotAFile},
+        {"program/", TracePathProblem::NotAFile},
+        {"other.txt", TracePathProblem::None},
+        {"run.trace", TracePathProblem::None},
+        {"state/history.csv.txt", TracePathProblem::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(CheckTracePath(folder / c.path, own), c.problem);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The further trace file that /T<file> names. The trace replaces that file, so it may never be
+// one of the program's own files (the firmware above all), and only a regular file is replaced.
+#include <string>
+#include <vector>
+
+enum class TracePathProblem {
+    None,
+    NotAFile,  // a folder, a FIFO, a device: nothing a trace may replace
+    OwnFile,   // the program, its firmware, settings, port map, page image or record
+};
+
+struct OwnFiles {
+    std::vector<std::string> files;    // whether they exist yet or not
+    std::vector<std::string> folders;  // every file inside is the program's own
+};
+
+// Files are compared by what they are, not by how the path spells them: "../x/./fw.bin" and
+// a link to the firmware are the firmware.
+TracePathProblem CheckTracePath(const std::string& path, const OwnFiles& own);
+
+// Why the path is refused, for the terminal.
+std::string TracePathRefusalText(TracePathProblem problem, const std::string& path);
