@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing need, when any is missing.
-# Usage: tools/install-deps.sh [--windows] [--package]
+# Usage: tools/install-deps.sh [--windows] [--package] [--fuzz] [--reproducible]
 #   --windows adds the MinGW cross compilers, zip and Wine: wine64 for the test programs and
 #   32-bit Wine run by qemu-i386 for the shipped program (this kernel runs no 32-bit code);
-#   --package adds what builds and checks the Debian package.
+#   --package adds what builds and checks the Debian package (hardening-check from devscripts);
+#   --fuzz adds clang with libFuzzer; --reproducible adds what normalises and compares artifacts.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libx11-dev libssl-dev
-          xvfb xauth x11-utils socat python3 imagemagick fonts-dejavu-core)
+          xvfb xauth x11-utils socat python3 imagemagick fonts-dejavu-core ccache)
 for option in "$@"; do
   case "$option" in
     --windows) packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
                           zip wine64 fonts-wine qemu-user wine32:i386 wine32-preloader:i386) ;;
-    --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream) ;;
+    --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream devscripts strip-nondeterminism) ;;
+    --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --reproducible) packages+=(strip-nondeterminism diffoscope-minimal git) ;;
   esac
 done
 

@@ -3,9 +3,11 @@
 # Installs what the build needs, builds the linux preset and runs cpack in it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/source-date.sh
 bash tools/install-deps.sh --package
 cmake --preset linux >/dev/null
 cmake --build --preset linux
 rm -f dist/zelt-update_*_amd64.deb
 (cd build/linux && cpack)
+bash tools/write-checksums.sh
 ls dist/zelt-update_*_amd64.deb

@@ -3,6 +3,8 @@
 # dist/ZELT_Update-<version>-win32.zip. Builds the win32 preset first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/source-date.sh
+bash tools/install-deps.sh --windows --package
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target ZELT_Update
 version=$(sed -n 's/^project(ZELT_Update VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -14,5 +16,9 @@ cp build/win32/app/ZELT_Update.exe resources/samples/Veltaro_TQ91_OBQ_ZQT.txt \
 sed 's/$/\r/' resources/ReadMe-Windows.txt >"$stage/ZELT_Update/ReadMe.txt"
 mkdir -p dist
 rm -f "dist/ZELT_Update-$version-win32.zip"
-(cd "$stage" && zip -q -r - ZELT_Update) >"dist/ZELT_Update-$version-win32.zip"
+# Fixed times, a fixed order and no extra attributes: the same zip from the same commit.
+find "$stage/ZELT_Update" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+(cd "$stage" && find ZELT_Update | LC_ALL=C sort | zip -q -X -@ -) >"dist/ZELT_Update-$version-win32.zip"
+strip-nondeterminism -q -T "$SOURCE_DATE_EPOCH" "dist/ZELT_Update-$version-win32.zip"
+bash tools/write-checksums.sh
 echo "dist/ZELT_Update-$version-win32.zip"

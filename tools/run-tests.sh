@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake --preset linux >/dev/null
+# CI keeps the build free of warnings; a developer's own build only shows them.
+cmake --preset linux ${CI:+-DCMAKE_COMPILE_WARNING_AS_ERROR=ON} >/dev/null
 cmake --build --preset linux
 QT_QPA_PLATFORM=offscreen ctest --preset linux --output-on-failure -j2

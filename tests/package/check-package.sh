@@ -26,6 +26,12 @@ dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work"/root/usr/share/applications/*.desktop
 appstreamcli validate --no-net --explain "$work"/root/usr/share/metainfo/*.metainfo.xml
 lintian --fail-on error,warning --suppress-tags-from-file tests/package/lintian-kept-tags "$deb"
+# Built as Debian builds its own programs: no hardening tag, even at the info level.
+hardening=$(lintian -I --suppress-tags-from-file tests/package/lintian-kept-tags "$deb" | grep 'hardening-' || true)
+[[ -z "$hardening" ]] || fail "lintian: $hardening"
+for program in "$work"/root/usr/lib/zelt-update/ZELT_Update "$work"/root/usr/bin/zelt-simulator; do
+  hardening-check "$program"
+done
 
 echo "== install"
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null

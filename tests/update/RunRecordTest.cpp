@@ -222,7 +222,7 @@ TEST_F(RecordOfRun, DamagedHistoryGetsAProperLineAndKeepsItsBytes) {
 
 TEST_F(RecordOfRun, OnlyTheNewestTracesAreKept) {
     const std::string traces = StateFolder() + "traces/";
-    std::system(("mkdir -p '" + traces + "'").c_str());
+    std::filesystem::create_directories(traces);
     for (int i = 0; i < 25; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, "2000-01-01_00-00-%02d_success.trace", i);
