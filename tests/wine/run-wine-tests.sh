@@ -34,7 +34,11 @@ DRIVER=$WIN_BUILD/tests/wine/zelt_wine_driver.exe
 COMPANION=$WIN_BUILD/tests/wine/zelt_fake_companion.exe
 CATCHER=$WIN_BUILD/tests/wine/zelt_link_catcher.exe
 CLOCK_PROBE=$PROGRAM_BUILD/tests/wine/zelt_clock_probe.exe
-for file in "$APP_DIR/ZELT_Update.exe" "$DRIVER" "$COMPANION" "$CATCHER" "$CLOCK_PROBE" "$SIMULATOR"; do
+PLANTED_PROBE=$PROGRAM_BUILD/tests/wine/zelt_planted_probe.exe
+# 32-bit DLLs named like system DLLs that are no KnownDLLs; each leaves a marker when loaded.
+PLANTED_DLLS="winmm.dll bcrypt.dll riched20.dll"
+for file in "$APP_DIR/ZELT_Update.exe" "$DRIVER" "$COMPANION" "$CATCHER" "$CLOCK_PROBE" "$PLANTED_PROBE" \
+  $(printf "$PROGRAM_BUILD/tests/wine/%s " $PLANTED_DLLS) "$SIMULATOR"; do
   [ -e "$file" ] || { echo "missing $file"; exit 2; }
 done
 
@@ -51,6 +55,8 @@ SC_MINIMIZE=61472
 SC_RESTORE=61728
 SIM_PID=
 PROGRAM_PID=
+# Wine's DLL overrides for the program alone, where a test wants others than the driver's.
+PROGRAM_DLL_OVERRIDES=
 # A program that shows no window within this time hung in its emulated start.
 START_LIMIT_MS=30000
 
@@ -63,7 +69,8 @@ run_driver() { (cd "$APP_DIR" && WINEDEBUG=${DRIVE_WINEDEBUG:-$WINEDEBUG} timeou
 # Starts the shipped program from its folder with the words of COMMANDLINE; stops it if it
 # still runs.
 program_start() {
-  (cd "$APP_DIR" && exec env WINELOADERNOEXEC=1 qemu-i386 -L / "$WINE32_PRELOADER" "$WINE32_LOADER" $1) &
+  (cd "$APP_DIR" && exec env WINELOADERNOEXEC=1 WINEDLLOVERRIDES="${PROGRAM_DLL_OVERRIDES:-$WINEDLLOVERRIDES}" \
+    qemu-i386 -L / "$WINE32_PRELOADER" "$WINE32_LOADER" $1) &
   PROGRAM_PID=$!
   echo start >>"$WORK/starts"
 }
@@ -297,12 +304,37 @@ mailto:support@quendrel.com$subject"
   [ "$opened" = "$expected" ] || { echo "expected:"; echo "$expected"; return 1; }
 }
 
+# DLLs named like system DLLs beside the program, preferred over Wine's own as Windows' search
+# order prefers them: the probe shows that a bare-name load takes them, the program loads
+# none of them and its full update passes.
+test_planted_dlls() {
+  local folder=$WORK/planted dll status
+  rm -rf "$folder" && mkdir "$folder"
+  cp "$APP_DIR/ZELT_Update.exe" "$APP_DIR/Veltaro_TQ91_OBQ_ZQT.txt" "$FIRMWARE" "$PLANTED_PROBE" "$folder/"
+  for dll in $PLANTED_DLLS; do cp "$PROGRAM_BUILD/tests/wine/$dll" "$folder/"; done
+  local overrides="$WINEDLLOVERRIDES;winmm,bcrypt,riched20=n,b"
+  (cd "$folder" && WINEDLLOVERRIDES=$overrides wine32 zelt_planted_probe.exe $PLANTED_DLLS) || return 1
+  for dll in $PLANTED_DLLS; do
+    [ -e "$folder/$dll.loaded" ] || { echo "the probe loaded $dll without a marker: the test sees nothing"; return 1; }
+  done
+  rm -f "$folder"/*.loaded
+  local app_dir=$APP_DIR
+  APP_DIR=$folder PROGRAM_DLL_OVERRIDES=$overrides
+  test_full_update
+  status=$?
+  APP_DIR=$app_dir PROGRAM_DLL_OVERRIDES=
+  for dll in $PLANTED_DLLS; do
+    [ ! -e "$folder/$dll.loaded" ] || { echo "the program loaded the planted $dll"; status=1; }
+  done
+  return $status
+}
+
 # The clock's waits are never shorter than asked (their overshoot is printed for the record).
 test_clock_never_short() { wine32 "$CLOCK_PROBE" 20; }
 
 TESTS="test_full_update test_wrong_version_reply test_port_missing test_port_list test_no_port_list
 test_about_and_close test_armed_cannot_end test_companion_hand_off test_window_look test_about_links
-test_clock_never_short"
+test_clock_never_short test_planted_dlls"
 if [ -n "${ZELT_WINE_TESTS:-}" ]; then TESTS=$ZELT_WINE_TESTS; fi
 
 echo "Wine prefix $WINEPREFIX"

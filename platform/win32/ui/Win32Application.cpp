@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/win32/SystemLibraries.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/ui/Win32DialogBackend.h"
 
@@ -20,9 +21,11 @@ std::vector<std::string> ProgramArguments() {
 }
 }  // namespace
 
+void LoadLibrariesFromSystemOnly() { win32::LoadLibrariesFromSystem32Only(); }
+
 int RunApplication(int /*argc*/, char** /*argv*/, CWinApp& app) {
     InitCommonControls();
-    LoadLibraryA("RICHED20.DLL");
+    win32::LoadSystemLibrary(L"riched20.dll");
     win32::Win32DialogBackend backend;
     SetDialogBackend(&backend);
     int status = app.Run(ProgramArguments());
