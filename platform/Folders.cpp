@@ -5,18 +5,30 @@
 
 namespace platform {
 
+namespace {
+// Names are UTF-8 everywhere; a narrow path would be read in Windows' ANSI code page.
+std::filesystem::path PathOf(const std::string& name) {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+std::string NameOf(const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+}
+}  // namespace
+
 bool CreateFolders(const std::string& folder) {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return std::filesystem::is_directory(folder, error);
+    std::filesystem::create_directories(PathOf(folder), error);
+    return std::filesystem::is_directory(PathOf(folder), error);
 }
 
 std::vector<std::string> FileNamesIn(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(PathOf(folder), error)) {
         std::error_code kindError;
-        if (entry.is_regular_file(kindError)) names.push_back(entry.path().filename().string());
+        if (entry.is_regular_file(kindError)) names.push_back(NameOf(entry.path().filename()));
     }
     return names;
 }

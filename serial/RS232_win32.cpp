@@ -4,6 +4,7 @@
 #include "platform/SerialPorts.h"
 #include "platform/win32/TimerResolution.h"
 #include "platform/win32/Win32.h"
+#include "platform/win32/WideText.h"
 #include "serial/SerialDevice.h"
 
 namespace {
@@ -76,8 +77,8 @@ private:
 // open the timer resolution is raised to 1 ms, so that the waits of a run are short slices.
 bool Win32SerialDevice::Open(int port, std::uint32_t inQueue, std::uint32_t outQueue) {
     Close();
-    m_port = CreateFileA(platform::SerialDevicePath(port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
+    m_port = CreateFileW(platform::win32::Wide(platform::SerialDevicePath(port)).c_str(), GENERIC_READ | GENERIC_WRITE,
+                         0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (m_port == INVALID_HANDLE_VALUE) return false;
     platform::win32::RaiseTimerResolution();
     SetupComm(m_port, inQueue, outQueue);

@@ -125,8 +125,16 @@ image_matches_firmware() {
   cmp -s "$padded" "$WORK/image.bin"
 }
 
-# The history of the runs, under the prefix's local application data.
-history_file() { ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/"Quendrel Systems"/ZELT_Update/history.csv 2>/dev/null; }
+# The history of the runs, under the prefix's local application data, or under the folder
+# that a test gave the program in its place (LOCAL_APPDATA, a Unix path).
+LOCAL_APPDATA=
+history_file() {
+  if [ -n "$LOCAL_APPDATA" ]; then
+    ls "$LOCAL_APPDATA/Quendrel Systems/ZELT_Update/history.csv" 2>/dev/null
+  else
+    ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/"Quendrel Systems"/ZELT_Update/history.csv 2>/dev/null
+  fi
+}
 
 # The run left its line: the columns of the header, the port, the firmware's SHA-256, success.
 history_has_the_run() {
@@ -146,7 +154,7 @@ history_has_the_run() {
 
 test_full_update() {
   wine_settings_clear
-  rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/"Quendrel Systems"
+  rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/"Quendrel Systems" ${LOCAL_APPDATA:+"$LOCAL_APPDATA/Quendrel Systems"}
   wine_serial_ports "Serial7=COM7"
   simulator_start
   link_com7_to_simulator
@@ -329,12 +337,35 @@ test_planted_dlls() {
   return $status
 }
 
+# Names that the ANSI code page (1252 under en_US.UTF-8) cannot hold: the program lies in
+# C:\测试 Ünïcode\ and the local application data folder is C:\Local 测试 Ωμέγα. The full update
+# passes and its history is written there. Wine maps Unix paths through the locale, so the
+# programs run under en_US.UTF-8.
+UNICODE_PROGRAM_FOLDER='测试 Ünïcode'
+UNICODE_APPDATA_FOLDER='Local 测试 Ωμέγα'
+SHELL_FOLDERS='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+test_unicode_folders() {
+  locale -a | grep -qix 'en_US.utf8' || { echo "no en_US.UTF-8 locale: see tools/install-deps.sh --windows"; return 1; }
+  local -x LC_ALL=en_US.UTF-8
+  local folder=$WINEPREFIX/drive_c/$UNICODE_PROGRAM_FOLDER app_dir=$APP_DIR status
+  rm -rf "$folder" && mkdir "$folder" && mkdir -p "$WINEPREFIX/drive_c/$UNICODE_APPDATA_FOLDER"
+  cp "$APP_DIR/ZELT_Update.exe" "$APP_DIR/Veltaro_TQ91_OBQ_ZQT.txt" "$FIRMWARE" "$folder/"
+  wine64 reg add "$SHELL_FOLDERS" /v "Local AppData" /t REG_EXPAND_SZ /d "C:\\$UNICODE_APPDATA_FOLDER" /f >/dev/null
+  APP_DIR=$folder LOCAL_APPDATA=$WINEPREFIX/drive_c/$UNICODE_APPDATA_FOLDER
+  test_full_update
+  status=$?
+  APP_DIR=$app_dir LOCAL_APPDATA=
+  wine64 reg add "$SHELL_FOLDERS" /v "Local AppData" /t REG_EXPAND_SZ /d '%USERPROFILE%\AppData\Local' /f >/dev/null
+  [ -z "$(history_file)" ] || { echo "the history went to the prefix's own local application data"; status=1; }
+  return $status
+}
+
 # The clock's waits are never shorter than asked (their overshoot is printed for the record).
 test_clock_never_short() { wine32 "$CLOCK_PROBE" 20; }
 
 TESTS="test_full_update test_wrong_version_reply test_port_missing test_port_list test_no_port_list
 test_about_and_close test_armed_cannot_end test_companion_hand_off test_window_look test_about_links
-test_clock_never_short test_planted_dlls"
+test_clock_never_short test_planted_dlls test_unicode_folders"
 if [ -n "${ZELT_WINE_TESTS:-}" ]; then TESTS=$ZELT_WINE_TESTS; fi
 
 echo "Wine prefix $WINEPREFIX"
