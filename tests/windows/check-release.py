@@ -6,7 +6,8 @@
 - DYNAMIC_BASE and NX_COMPAT are set, and HIGH_ENTROPY_VA on a 64-bit program; the base
   relocations are present, so that the address space can be laid out at random;
 - the manifest asks for asInvoker: without it Windows' installer detection would ask for
-  administrator rights for a 32-bit program with "Update" in its name;
+  administrator rights for a 32-bit program with "Update" in its name; and it lists Windows 7
+  to 11 as supported;
 - the version record holds the project's version;
 - imports: only DLLs that Windows always takes from System32 (the KnownDLLs of Windows 7 to
   11), and COMCTL32, which the manifest's side-by-side assembly resolves. Any other imported
@@ -26,6 +27,13 @@ KNOWN_DLLS = {
     "user32.dll", "wldap32.dll", "ws2_32.dll",
 }
 SIDE_BY_SIDE = {"comctl32.dll"}
+# The manifest's supportedOS Ids of Windows 7, 8, 8.1, and 10 and 11.
+SUPPORTED_OS = [
+    ("Windows 7", b"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"),
+    ("Windows 8", b"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"),
+    ("Windows 8.1", b"{1f676c76-80e1-4239-95bb-83d0f6d0da78}"),
+    ("Windows 10 and 11", b"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"),
+]
 RELOCATIONS_STRIPPED = 0x0001
 # The fixed part of the version record starts with this signature.
 VERSION_SIGNATURE = struct.pack("<I", 0xFEEF04BD)
@@ -65,9 +73,12 @@ def manifest_faults(image):
     manifest = re.search(rb"<assembly\b.*?</assembly>", image, re.S)
     if not manifest:
         return ["no manifest"]
+    faults = []
     if not re.search(rb'<requestedExecutionLevel\s+level="asInvoker"', manifest.group(0)):
-        return ["the manifest does not ask for asInvoker"]
-    return []
+        faults.append("the manifest does not ask for asInvoker")
+    listed = {match.lower() for match in re.findall(rb'<supportedOS\s+Id="(\{[^"]+\})"', manifest.group(0))}
+    faults += [f"the manifest does not list {name} as supported" for name, guid in SUPPORTED_OS if guid not in listed]
+    return faults
 
 
 def version_faults(image):
