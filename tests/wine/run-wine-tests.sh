@@ -360,12 +360,33 @@ test_unicode_folders() {
   return $status
 }
 
+# A description file's texts are shown as UTF-8 where they are valid UTF-8, else in the ANSI
+# code page (1252 under en_US.UTF-8) as before: "Müller" in both encodings. The driver reads
+# the window's text in that code page too.
+test_description_texts() {
+  locale -a | grep -qix 'en_US.utf8' || { echo "no en_US.UTF-8 locale: see tools/install-deps.sh --windows"; return 1; }
+  local -x LC_ALL=en_US.UTF-8
+  local folder=$WORK/texts app_dir=$APP_DIR status=0 encoding
+  rm -rf "$folder" && mkdir "$folder"
+  cp "$APP_DIR/ZELT_Update.exe" "$FIRMWARE" "$folder/"
+  wine_serial_ports "Serial7=COM7"
+  APP_DIR=$folder
+  for encoding in UTF-8 CP1252; do
+    { printf 'TQ9.1 ZQT 1.07 Müller\r\n' | iconv -f UTF-8 -t "$encoding"; printf 'TQ91_ZQT_v1.07.bin\r\n'; } \
+      >"$folder/Veltaro_TQ91_OBQ_ZQT.txt"
+    drive start "ZELT_Update.exe" window "$TITLE" 20000 \
+      text 1009 "Firmware version  =  TQ9.1 ZQT 1.07 Müller" click 2 exit 10000 || { echo "written in $encoding"; status=1; }
+  done
+  APP_DIR=$app_dir
+  return $status
+}
+
 # The clock's waits are never shorter than asked (their overshoot is printed for the record).
 test_clock_never_short() { wine32 "$CLOCK_PROBE" 20; }
 
 TESTS="test_full_update test_wrong_version_reply test_port_missing test_port_list test_no_port_list
 test_about_and_close test_armed_cannot_end test_companion_hand_off test_window_look test_about_links
-test_clock_never_short test_planted_dlls test_unicode_folders"
+test_clock_never_short test_planted_dlls test_unicode_folders test_description_texts"
 if [ -n "${ZELT_WINE_TESTS:-}" ]; then TESTS=$ZELT_WINE_TESTS; fi
 
 echo "Wine prefix $WINEPREFIX"
