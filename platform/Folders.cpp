@@ -5,21 +5,33 @@
 
 namespace platform {
 
+namespace {
+// Names are UTF-8 everywhere; a narrow path would be read in Windows' ANSI code page.
+std::filesystem::path PathOf(const std::string& name) {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
+std::string NameOf(const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+}
+}  // namespace
+
 bool CreateFolders(const std::string& folder) {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return std::filesystem::is_directory(folder, error);
+    std::filesystem::create_directories(PathOf(folder), error);
+    return std::filesystem::is_directory(PathOf(folder), error);
 }
 
 std::vector<FolderEntry> FilesIn(const std::string& folder) {
     std::vector<FolderEntry> files;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(PathOf(folder), error)) {
         std::error_code kindError;
         if (!std::filesystem::is_regular_file(entry.symlink_status(kindError))) continue;
         const auto modified = std::filesystem::last_write_time(entry.path(), kindError);
         if (kindError) continue;
-        files.push_back({entry.path().filename().string(), static_cast<std::int64_t>(modified.time_since_epoch().count())});
+        files.push_back({NameOf(entry.path().filename()), static_cast<std::int64_t>(modified.time_since_epoch().count())});
     }
     return files;
 }

@@ -2,10 +2,10 @@
 // sharing and without overlapped operation, reads that return at once, writes that block.
 #include "platform/Clock.h"
 #include "platform/SerialPorts.h"
+#include "platform/win32/TimerResolution.h"
 #include "platform/win32/Win32.h"
+#include "platform/win32/WideText.h"
 #include "serial/SerialDevice.h"
-
-#include <mmsystem.h>
 
 namespace {
 
@@ -77,10 +77,10 @@ private:
 // open the timer resolution is raised to 1 ms, so that the waits of a run are short slices.
 bool Win32SerialDevice::Open(int port, std::uint32_t inQueue, std::uint32_t outQueue) {
     Close();
-    m_port = CreateFileA(platform::SerialDevicePath(port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
+    m_port = CreateFileW(platform::win32::Wide(platform::SerialDevicePath(port)).c_str(), GENERIC_READ | GENERIC_WRITE,
+                         0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (m_port == INVALID_HANDLE_VALUE) return false;
-    timeBeginPeriod(1);
+    platform::win32::RaiseTimerResolution();
     SetupComm(m_port, inQueue, outQueue);
     COMMTIMEOUTS timeouts{MAXDWORD, 0, 0, 0, 0};
     SetCommTimeouts(m_port, &timeouts);
@@ -96,7 +96,7 @@ void Win32SerialDevice::Close() {
     EscapeCommFunction(m_port, CLRRTS);
     CloseHandle(m_port);
     m_port = INVALID_HANDLE_VALUE;
-    timeEndPeriod(1);
+    platform::win32::RestoreTimerResolution();
 }
 
 // The event mask follows the first line settings, as at open; nothing waits on the events.

@@ -3,6 +3,7 @@
 # Usage: tools/install-deps.sh [--windows] [--package] [--fuzz] [--reproducible]
 #   --windows adds the MinGW cross compilers, zip and Wine: wine64 for the test programs and
 #   32-bit Wine run by qemu-i386 for the shipped program (this kernel runs no 32-bit code);
+#   and the en_US.UTF-8 locale, under which Wine maps folder names outside the ANSI code page;
 #   --package adds what builds and checks the Debian package (hardening-check from devscripts);
 #   --fuzz adds clang with libFuzzer; --reproducible adds what normalises and compares artifacts.
 set -euo pipefail
@@ -12,7 +13,7 @@ packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libx11-de
 for option in "$@"; do
   case "$option" in
     --windows) packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
-                          zip wine64 fonts-wine qemu-user wine32:i386 wine32-preloader:i386) ;;
+                          zip wine64 fonts-wine qemu-user wine32:i386 wine32-preloader:i386 locales) ;;
     --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream devscripts strip-nondeterminism) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --reproducible) packages+=(strip-nondeterminism diffoscope-minimal git) ;;
@@ -23,14 +24,21 @@ missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
 
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
-echo "Installing: ${missing[*]}"
-# wine32 comes from the i386 half of the archive.
-if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $sudo dpkg --add-architecture i386
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  # wine32 comes from the i386 half of the archive.
+  if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+  fi
+  $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-$sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+if [[ " ${packages[*]} " == *" locales "* ]] && ! locale -a | grep -qix 'en_US.utf8'; then
+  echo "Generating the en_US.UTF-8 locale"
+  $sudo sed -i 's/^# *\(en_US.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  $sudo locale-gen >/dev/null
+fi

@@ -24,6 +24,9 @@ int RunWithQtWindows(int argc, char** argv, CWinApp& app) {
 }
 }  // namespace
 
+// Linux has no search of the program's own folder for shared libraries.
+void LoadLibrariesFromSystemOnly() {}
+
 int RunApplication(int argc, char** argv, CWinApp& app) {
     // Without a display (or when asked to) the same window runs in the terminal.
     if (WantTerminalHost()) return RunInTerminal(argc, argv, app);

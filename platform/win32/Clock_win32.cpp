@@ -1,9 +1,8 @@
 #include <cstdint>
 
 #include "platform/Clock.h"
+#include "platform/win32/TimerResolution.h"
 #include "platform/win32/Win32.h"
-
-#include <mmsystem.h>
 
 namespace platform {
 
@@ -79,12 +78,12 @@ private:
     // Without the high-resolution timer: Sleep at a raised resolution of 1 ms, short of the
     // deadline, and the counter decides when it has passed.
     void WaitWithSleep(std::int64_t deadline) {
-        timeBeginPeriod(1);
+        win32::RaiseTimerResolution();
         for (std::int64_t left = Remaining100ns(deadline); left > 0; left = Remaining100ns(deadline)) {
             std::int64_t ms = left / 10000;
             Sleep(ms >= 2 ? static_cast<DWORD>(ms - 1) : 1);
         }
-        timeEndPeriod(1);
+        win32::RestoreTimerResolution();
     }
 
     std::int64_t m_frequency;

@@ -5,6 +5,7 @@
 
 #include "platform/File.h"
 #include "platform/win32/Win32.h"
+#include "platform/win32/WideText.h"
 
 namespace platform {
 
@@ -12,26 +13,27 @@ namespace {
 
 HANDLE Handle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-bool IsLink(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+bool IsLink(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-HANDLE OpenHandle(const std::string& path, File::Mode mode) {
+HANDLE OpenHandle(const std::string& utf8Path, File::Mode mode) {
+    const std::wstring path = win32::Wide(utf8Path);
     switch (mode) {
         case File::Mode::Read:
-            return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+            return CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         case File::Mode::CreateReadWrite:
             // A link planted at the name is refused rather than followed.
             if (IsLink(path)) return INVALID_HANDLE_VALUE;
-            return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+            return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         case File::Mode::CreateNew:
-            return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+            return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         case File::Mode::ReadWriteExclusive:
-            return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+            return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
     }
     return INVALID_HANDLE_VALUE;
@@ -130,10 +132,12 @@ bool File::ModificationTime(std::tm& local) const {
     return true;
 }
 
-bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const std::string& path) {
+    return GetFileAttributesW(win32::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 void DeleteFileIfExists(const std::string& path) {
-    if (FileExists(path)) DeleteFileA(path.c_str());
+    if (FileExists(path)) DeleteFileW(win32::Wide(path).c_str());
 }
 
 }  // namespace platform

@@ -3,18 +3,19 @@
 
 #include "platform/Paths.h"
 #include "platform/win32/Win32.h"
+#include "platform/win32/WideText.h"
 
 namespace platform {
 
 char PathSeparator() { return '\\'; }
 
 std::string ProgramPath() {
-    std::vector<char> buffer(MAX_PATH);
+    std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         DWORD size = static_cast<DWORD>(buffer.size());
-        DWORD length = GetModuleFileNameA(nullptr, buffer.data(), size);
+        DWORD length = GetModuleFileNameW(nullptr, buffer.data(), size);
         if (length == 0) return std::string();
-        if (length < size) return std::string(buffer.data(), length);
+        if (length < size) return win32::Utf8(buffer.data(), length);
         if (buffer.size() >= 32768) return std::string();
         buffer.resize(buffer.size() * 2);
     }
@@ -23,12 +24,12 @@ std::string ProgramPath() {
 // The platform's temporary path in its long form. A long form that does not fit the
 // 260-character buffer counts as a failure, like a failing conversion.
 std::string TempFolder() {
-    char shortPath[260] = "";
-    char longPath[260] = "";
-    GetTempPathA(sizeof shortPath, shortPath);
-    DWORD length = GetLongPathNameA(shortPath, longPath, sizeof longPath);
-    if (length == 0 || length >= sizeof longPath) return "C:\\";
-    return std::string(longPath, length);
+    wchar_t shortPath[260] = L"";
+    wchar_t longPath[260] = L"";
+    GetTempPathW(260, shortPath);
+    DWORD length = GetLongPathNameW(shortPath, longPath, 260);
+    if (length == 0 || length >= 260) return "C:\\";
+    return win32::Utf8(longPath, length);
 }
 
 }  // namespace platform

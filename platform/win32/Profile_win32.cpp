@@ -5,12 +5,13 @@
 
 #include "platform/WinApp.h"
 #include "platform/win32/Win32.h"
+#include "platform/win32/WideText.h"
 
 namespace platform {
 
 namespace {
-std::string SectionKey(const std::string& company, const std::string& app, const std::string& section) {
-    return "Software\\" + company + "\\" + app + "\\" + section;
+std::wstring SectionKey(const std::string& company, const std::string& app, const std::string& section) {
+    return win32::Wide("Software\\" + company + "\\" + app + "\\" + section);
 }
 }  // namespace
 
@@ -19,12 +20,13 @@ std::string ProfileFilePath(const std::string&, const std::string&) { return std
 int ReadProfileInt(const std::string& company, const std::string& app, const std::string& section,
                    const std::string& entry, int defaultValue) {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, SectionKey(company, app, section).c_str(), 0, KEY_QUERY_VALUE, &key) !=
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, SectionKey(company, app, section).c_str(), 0, KEY_QUERY_VALUE, &key) !=
         ERROR_SUCCESS) {
         return defaultValue;
     }
     DWORD type = 0, value = 0, size = sizeof value;
-    LONG status = RegQueryValueExA(key, entry.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    LONG status = RegQueryValueExW(key, win32::Wide(entry).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
+                                   &size);
     RegCloseKey(key);
     if (status != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value) return defaultValue;
     return static_cast<int>(value);
@@ -33,12 +35,13 @@ int ReadProfileInt(const std::string& company, const std::string& app, const std
 bool WriteProfileInt(const std::string& company, const std::string& app, const std::string& section,
                      const std::string& entry, int value) {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, SectionKey(company, app, section).c_str(), 0, nullptr,
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, SectionKey(company, app, section).c_str(), 0, nullptr,
                         REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
         return false;
     }
     DWORD data = static_cast<DWORD>(static_cast<std::uint32_t>(value));
-    LONG status = RegSetValueExA(key, entry.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
+    LONG status = RegSetValueExW(key, win32::Wide(entry).c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                                 sizeof data);
     RegCloseKey(key);
     return status == ERROR_SUCCESS;
 }

@@ -1,20 +1,21 @@
 // Installed serial ports from the registry's device map: one value per port, the data its
 // name (COM3).
 #include <cstdio>
-#include <cstring>
 
 #include "platform/SerialPorts.h"
 #include "platform/win32/Win32.h"
+#include "platform/win32/WideText.h"
 
 namespace platform {
 
 namespace {
 
 // The data up to its terminating zero; data without one is taken as it stands.
-std::string PortNameOf(const BYTE* data, DWORD length) {
-    const char* text = reinterpret_cast<const char*>(data);
-    const void* zero = std::memchr(text, 0, length);
-    return std::string(text, zero != nullptr ? static_cast<const char*>(zero) - text : length);
+std::string PortNameOf(const wchar_t* data, DWORD bytes) {
+    const std::size_t length = bytes / sizeof(wchar_t);
+    std::size_t end = 0;
+    while (end < length && data[end] != L'\0') ++end;
+    return win32::Utf8(data, end);
 }
 
 // Reading stops at the first value that cannot be read, also one whose name or data does not
@@ -22,13 +23,16 @@ std::string PortNameOf(const BYTE* data, DWORD length) {
 std::vector<std::string> ReadPortValues(HKEY key) {
     std::vector<std::string> names;
     for (DWORD index = 0;; ++index) {
-        char name[501];
-        BYTE data[51];
-        DWORD nameLength = sizeof name;
-        DWORD dataLength = sizeof data;
+        wchar_t name[501];
+        wchar_t data[51];
+        DWORD nameLength = 501;
+        DWORD dataBytes = sizeof data;
         DWORD type = 0;
-        if (RegEnumValueA(key, index, name, &nameLength, nullptr, &type, data, &dataLength) != ERROR_SUCCESS) break;
-        names.push_back(PortNameOf(data, dataLength));
+        if (RegEnumValueW(key, index, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(data),
+                          &dataBytes) != ERROR_SUCCESS) {
+            break;
+        }
+        names.push_back(PortNameOf(data, dataBytes));
     }
     return names;
 }
@@ -37,7 +41,7 @@ std::vector<std::string> ReadPortValues(HKEY key) {
 
 std::optional<std::vector<std::string>> ReadInstalledSerialPortNames() {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Hardware\\DeviceMap\\SERIALCOMM", 0, KEY_QUERY_VALUE, &key) !=
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Hardware\\DeviceMap\\SERIALCOMM", 0, KEY_QUERY_VALUE, &key) !=
         ERROR_SUCCESS) {
         return std::nullopt;
     }

@@ -34,7 +34,11 @@ DRIVER=$WIN_BUILD/tests/wine/zelt_wine_driver.exe
 COMPANION=$WIN_BUILD/tests/wine/zelt_fake_companion.exe
 CATCHER=$WIN_BUILD/tests/wine/zelt_link_catcher.exe
 CLOCK_PROBE=$PROGRAM_BUILD/tests/wine/zelt_clock_probe.exe
-for file in "$APP_DIR/ZELT_Update.exe" "$DRIVER" "$COMPANION" "$CATCHER" "$CLOCK_PROBE" "$SIMULATOR"; do
+PLANTED_PROBE=$PROGRAM_BUILD/tests/wine/zelt_planted_probe.exe
+# 32-bit DLLs named like system DLLs that are no KnownDLLs; each leaves a marker when loaded.
+PLANTED_DLLS="winmm.dll bcrypt.dll riched20.dll"
+for file in "$APP_DIR/ZELT_Update.exe" "$DRIVER" "$COMPANION" "$CATCHER" "$CLOCK_PROBE" "$PLANTED_PROBE" \
+  $(printf "$PROGRAM_BUILD/tests/wine/%s " $PLANTED_DLLS) "$SIMULATOR"; do
   [ -e "$file" ] || { echo "missing $file"; exit 2; }
 done
 
@@ -51,6 +55,8 @@ SC_MINIMIZE=61472
 SC_RESTORE=61728
 SIM_PID=
 PROGRAM_PID=
+# Wine's DLL overrides for the program alone, where a test wants others than the driver's.
+PROGRAM_DLL_OVERRIDES=
 # A program that shows no window within this time hung in its emulated start.
 START_LIMIT_MS=30000
 
@@ -63,7 +69,8 @@ run_driver() { (cd "$APP_DIR" && WINEDEBUG=${DRIVE_WINEDEBUG:-$WINEDEBUG} timeou
 # Starts the shipped program from its folder with the words of COMMANDLINE; stops it if it
 # still runs.
 program_start() {
-  (cd "$APP_DIR" && exec env WINELOADERNOEXEC=1 qemu-i386 -L / "$WINE32_PRELOADER" "$WINE32_LOADER" $1) &
+  (cd "$APP_DIR" && exec env WINELOADERNOEXEC=1 WINEDLLOVERRIDES="${PROGRAM_DLL_OVERRIDES:-$WINEDLLOVERRIDES}" \
+    qemu-i386 -L / "$WINE32_PRELOADER" "$WINE32_LOADER" $1) &
   PROGRAM_PID=$!
   echo start >>"$WORK/starts"
 }
@@ -118,8 +125,16 @@ image_matches_firmware() {
   cmp -s "$padded" "$WORK/image.bin"
 }
 
-# The history of the runs, under the prefix's local application data.
-history_file() { ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/"Quendrel Systems"/ZELT_Update/history.csv 2>/dev/null; }
+# The history of the runs, under the prefix's local application data, or under the folder
+# that a test gave the program in its place (LOCAL_APPDATA, a Unix path).
+LOCAL_APPDATA=
+history_file() {
+  if [ -n "$LOCAL_APPDATA" ]; then
+    ls "$LOCAL_APPDATA/Quendrel Systems/ZELT_Update/history.csv" 2>/dev/null
+  else
+    ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/"Quendrel Systems"/ZELT_Update/history.csv 2>/dev/null
+  fi
+}
 
 # The run left its line: the columns of the header, the port, the firmware's SHA-256, success.
 history_has_the_run() {
@@ -139,7 +154,7 @@ history_has_the_run() {
 
 test_full_update() {
   wine_settings_clear
-  rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/"Quendrel Systems"
+  rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/"Quendrel Systems" ${LOCAL_APPDATA:+"$LOCAL_APPDATA/Quendrel Systems"}
   wine_serial_ports "Serial7=COM7"
   simulator_start
   link_com7_to_simulator
@@ -297,12 +312,81 @@ mailto:support@quendrel.com$subject"
   [ "$opened" = "$expected" ] || { echo "expected:"; echo "$expected"; return 1; }
 }
 
+# DLLs named like system DLLs beside the program, preferred over Wine's own as Windows' search
+# order prefers them: the probe shows that a bare-name load takes them, the program loads
+# none of them and its full update passes.
+test_planted_dlls() {
+  local folder=$WORK/planted dll status
+  rm -rf "$folder" && mkdir "$folder"
+  cp "$APP_DIR/ZELT_Update.exe" "$APP_DIR/Veltaro_TQ91_OBQ_ZQT.txt" "$FIRMWARE" "$PLANTED_PROBE" "$folder/"
+  for dll in $PLANTED_DLLS; do cp "$PROGRAM_BUILD/tests/wine/$dll" "$folder/"; done
+  local overrides="$WINEDLLOVERRIDES;winmm,bcrypt,riched20=n,b"
+  (cd "$folder" && WINEDLLOVERRIDES=$overrides wine32 zelt_planted_probe.exe $PLANTED_DLLS) || return 1
+  for dll in $PLANTED_DLLS; do
+    [ -e "$folder/$dll.loaded" ] || { echo "the probe loaded $dll without a marker: the test sees nothing"; return 1; }
+  done
+  rm -f "$folder"/*.loaded
+  local app_dir=$APP_DIR
+  APP_DIR=$folder PROGRAM_DLL_OVERRIDES=$overrides
+  test_full_update
+  status=$?
+  APP_DIR=$app_dir PROGRAM_DLL_OVERRIDES=
+  for dll in $PLANTED_DLLS; do
+    [ ! -e "$folder/$dll.loaded" ] || { echo "the program loaded the planted $dll"; status=1; }
+  done
+  return $status
+}
+
+# Names that the ANSI code page (1252 under en_US.UTF-8) cannot hold: the program lies in
+# C:\测试 Ünïcode\ and the local application data folder is C:\Local 测试 Ωμέγα. The full update
+# passes and its history is written there. Wine maps Unix paths through the locale, so the
+# programs run under en_US.UTF-8.
+UNICODE_PROGRAM_FOLDER='测试 Ünïcode'
+UNICODE_APPDATA_FOLDER='Local 测试 Ωμέγα'
+SHELL_FOLDERS='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+test_unicode_folders() {
+  locale -a | grep -qix 'en_US.utf8' || { echo "no en_US.UTF-8 locale: see tools/install-deps.sh --windows"; return 1; }
+  local -x LC_ALL=en_US.UTF-8
+  local folder=$WINEPREFIX/drive_c/$UNICODE_PROGRAM_FOLDER app_dir=$APP_DIR status
+  rm -rf "$folder" && mkdir "$folder" && mkdir -p "$WINEPREFIX/drive_c/$UNICODE_APPDATA_FOLDER"
+  cp "$APP_DIR/ZELT_Update.exe" "$APP_DIR/Veltaro_TQ91_OBQ_ZQT.txt" "$FIRMWARE" "$folder/"
+  wine64 reg add "$SHELL_FOLDERS" /v "Local AppData" /t REG_EXPAND_SZ /d "C:\\$UNICODE_APPDATA_FOLDER" /f >/dev/null
+  APP_DIR=$folder LOCAL_APPDATA=$WINEPREFIX/drive_c/$UNICODE_APPDATA_FOLDER
+  test_full_update
+  status=$?
+  APP_DIR=$app_dir LOCAL_APPDATA=
+  wine64 reg add "$SHELL_FOLDERS" /v "Local AppData" /t REG_EXPAND_SZ /d '%USERPROFILE%\AppData\Local' /f >/dev/null
+  [ -z "$(history_file)" ] || { echo "the history went to the prefix's own local application data"; status=1; }
+  return $status
+}
+
+# A description file's texts are shown as UTF-8 where they are valid UTF-8, else in the ANSI
+# code page (1252 under en_US.UTF-8) as before: "Müller" in both encodings. The driver reads
+# the window's text in that code page too.
+test_description_texts() {
+  locale -a | grep -qix 'en_US.utf8' || { echo "no en_US.UTF-8 locale: see tools/install-deps.sh --windows"; return 1; }
+  local -x LC_ALL=en_US.UTF-8
+  local folder=$WORK/texts app_dir=$APP_DIR status=0 encoding
+  rm -rf "$folder" && mkdir "$folder"
+  cp "$APP_DIR/ZELT_Update.exe" "$FIRMWARE" "$folder/"
+  wine_serial_ports "Serial7=COM7"
+  APP_DIR=$folder
+  for encoding in UTF-8 CP1252; do
+    { printf 'TQ9.1 ZQT 1.07 Müller\r\n' | iconv -f UTF-8 -t "$encoding"; printf 'TQ91_ZQT_v1.07.bin\r\n'; } \
+      >"$folder/Veltaro_TQ91_OBQ_ZQT.txt"
+    drive start "ZELT_Update.exe" window "$TITLE" 20000 \
+      text 1009 "Firmware version  =  TQ9.1 ZQT 1.07 Müller" click 2 exit 10000 || { echo "written in $encoding"; status=1; }
+  done
+  APP_DIR=$app_dir
+  return $status
+}
+
 # The clock's waits are never shorter than asked (their overshoot is printed for the record).
 test_clock_never_short() { wine32 "$CLOCK_PROBE" 20; }
 
 TESTS="test_full_update test_wrong_version_reply test_port_missing test_port_list test_no_port_list
 test_about_and_close test_armed_cannot_end test_companion_hand_off test_window_look test_about_links
-test_clock_never_short"
+test_clock_never_short test_planted_dlls test_unicode_folders test_description_texts"
 if [ -n "${ZELT_WINE_TESTS:-}" ]; then TESTS=$ZELT_WINE_TESTS; fi
 
 echo "Wine prefix $WINEPREFIX"

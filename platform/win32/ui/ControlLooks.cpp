@@ -1,6 +1,6 @@
 #include "platform/win32/ui/ControlLooks.h"
 
-#include <cstring>
+#include <cwchar>
 
 namespace platform::win32 {
 
@@ -8,11 +8,11 @@ namespace platform::win32 {
 // without a drawing context: 90 tenths of a point x dpi / 720, rounded, as character height.
 void ControlLooks::CreateFonts(int dpiY) {
     Free();
-    LOGFONTA font{};
+    LOGFONTW font{};
     font.lfHeight = -MulDiv(90, dpiY, 720);
     font.lfWeight = FW_BOLD;
-    std::strcpy(font.lfFaceName, "Microsoft Sans Serif");
-    m_bold = CreateFontIndirectA(&font);
+    std::wcscpy(font.lfFaceName, L"Microsoft Sans Serif");
+    m_bold = CreateFontIndirectW(&font);
 }
 
 void ControlLooks::Free() {
@@ -23,16 +23,16 @@ void ControlLooks::Free() {
 // The control's own font is set to the look's as well: some static controls select their font
 // only after this query (Wine's do), which would undo the selection made here.
 void ControlLooks::UseFont(HWND window, HWND control, HDC dc, bool bold) {
-    HFONT wanted = bold && m_bold != nullptr ? m_bold : reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+    HFONT wanted = bold && m_bold != nullptr ? m_bold : reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
     if (wanted == nullptr) return;
-    if (reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)) != wanted) {
-        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(wanted), FALSE);
+    if (reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)) != wanted) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(wanted), FALSE);
     }
     if (bold) SelectObject(dc, wanted);
 }
 
 INT_PTR ControlLooks::ColorStatic(CDialog& dialog, HWND window, HDC dc, HWND control) {
-    LRESULT brush = DefWindowProcA(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+    LRESULT brush = DefWindowProcW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                                    reinterpret_cast<LPARAM>(control));
     ControlLook look;
     dialog.Dispatch(EventKind::CtlColor, 0, static_cast<WParam>(GetDlgCtrlID(control)),

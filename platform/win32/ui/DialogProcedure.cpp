@@ -9,11 +9,11 @@ namespace platform::win32 {
 
 namespace {
 
-ModalWindow* WindowOf(HWND window) { return reinterpret_cast<ModalWindow*>(GetWindowLongPtrA(window, DWLP_USER)); }
+ModalWindow* WindowOf(HWND window) { return reinterpret_cast<ModalWindow*>(GetWindowLongPtrW(window, DWLP_USER)); }
 
 // A handled message's result goes where the dialog manager reads it.
 INT_PTR Handled(HWND window, MsgResult result) {
-    SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
+    SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
     return TRUE;
 }
 
@@ -25,13 +25,13 @@ void PrepareLinkControls(HWND window, const DialogTemplate& layout) {
 }
 
 INT_PTR OnInitDialog(HWND window, ModalWindow& state) {
-    SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
+    SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(&state));
     state.host.AttachWindow(window);
     state.host.Dialog().AttachHost(&state.host);
     state.looks.CreateFonts(state.host.LogicalDpiY());
     PrepareLinkControls(window, state.layout);
     // The window in the task bar carries the application's icon; only the large one is set.
-    if (state.layout.showInTaskbar) SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ApplicationIcon()));
+    if (state.layout.showInTaskbar) SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ApplicationIcon()));
     return state.host.Dialog().OnInitDialog() ? TRUE : FALSE;
 }
 
@@ -112,7 +112,7 @@ INT_PTR OnPaint(HWND window, ModalWindow& state) {
 
 bool OnSetCursor(ModalWindow& state) {
     if (state.host.WaitCursorDepth() == 0) return false;
-    SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+    SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
     return true;
 }
 

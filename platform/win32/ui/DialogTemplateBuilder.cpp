@@ -1,5 +1,7 @@
 #include "platform/win32/ui/DialogTemplateBuilder.h"
 
+#include "platform/win32/WideText.h"
+
 #include <string>
 #include <string_view>
 
@@ -33,14 +35,7 @@ private:
     std::vector<WORD> m_words;
 };
 
-void TemplateWriter::Text(std::string_view text) {
-    int length = static_cast<int>(text.size());
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    if (length > 0) {
-        wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, text.data(), length, wide.data(), length)));
-    }
-    WideText(wide.c_str());
-}
+void TemplateWriter::Text(std::string_view text) { WideText(Wide(std::string(text)).c_str()); }
 
 DWORD TextStyle(unsigned style) {
     DWORD bits = (style & StyleCenter) != 0 ? SS_CENTER : SS_LEFT;
@@ -115,7 +110,7 @@ ControlClass ClassOfControl(const ControlTemplate& control) {
         case ControlKind::Icon: return {kStaticAtom, nullptr, common | SS_ICON};
         // Drawn over the window's background, without a border.
         case ControlKind::RichEditLink:
-            return {0, L"RichEdit20A", common | ES_READONLY | ES_AUTOHSCROLL, WS_EX_TRANSPARENT};
+            return {0, L"RichEdit20W", common | ES_READONLY | ES_AUTOHSCROLL, WS_EX_TRANSPARENT};
     }
     return {kStaticAtom, nullptr, common};
 }

@@ -5,19 +5,19 @@
 namespace platform::win32 {
 
 void UseWindowBackground(HWND control) {
-    SendMessageA(control, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_BTNFACE)));
+    SendMessageW(control, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_BTNFACE)));
 }
 
 void ShowRichEditAsLink(HWND control) {
     if (control == nullptr) return;
-    SendMessageA(control, EM_SETSEL, 0, -1);
-    LRESULT events = SendMessageA(control, EM_GETEVENTMASK, 0, 0);
-    SendMessageA(control, EM_SETEVENTMASK, 0, events | ENM_LINK);
-    CHARFORMAT2A format{};
+    SendMessageW(control, EM_SETSEL, 0, -1);
+    LRESULT events = SendMessageW(control, EM_GETEVENTMASK, 0, 0);
+    SendMessageW(control, EM_SETEVENTMASK, 0, events | ENM_LINK);
+    CHARFORMAT2W format{};
     format.cbSize = sizeof format;
     format.dwMask = CFM_LINK;
     format.dwEffects = CFE_LINK;
-    SendMessageA(control, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    SendMessageW(control, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
 }
 
 bool ReadLinkNotification(const NMHDR& header, Notification& notification) {

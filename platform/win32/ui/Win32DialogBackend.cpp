@@ -10,8 +10,8 @@ int Win32DialogBackend::RunModal(CDialog& dialog, const DialogTemplate& layout) 
     ModalWindow window(dialog, layout);
     HWND owner = m_running.empty() ? nullptr : m_running.back()->Window();
     m_running.push_back(&window.host);
-    INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr),
-                                             reinterpret_cast<LPCDLGTEMPLATEA>(dialogTemplate.data()), owner,
+    INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
+                                             reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()), owner,
                                              DialogProcedure, reinterpret_cast<LPARAM>(&window));
     m_running.pop_back();
     dialog.AttachHost(nullptr);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/win32/WideText.h"
 #include "platform/win32/ui/RichEditLinks.h"
 
 namespace platform::win32 {
@@ -19,18 +20,18 @@ UINT IconStyle(MessageIcon icon) {
 }
 }  // namespace
 
-void Win32DialogHost::SetWindowText(const std::string& text) { SetWindowTextA(m_window, text.c_str()); }
+void Win32DialogHost::SetWindowText(const std::string& text) { SetWindowTextW(m_window, Wide(text).c_str()); }
 
 void Win32DialogHost::SetDlgItemText(int id, const std::string& text) {
-    SetDlgItemTextA(m_window, id, text.c_str());
+    SetDlgItemTextW(m_window, id, Wide(text).c_str());
 }
 
 std::string Win32DialogHost::GetDlgItemText(int id) const {
     HWND item = Item(id);
     if (item == nullptr) return std::string();
-    std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(item)) + 1);
-    int length = GetWindowTextA(item, text.data(), static_cast<int>(text.size()));
-    return std::string(text.data(), static_cast<std::size_t>(length));
+    std::vector<wchar_t> text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1);
+    int length = GetWindowTextW(item, text.data(), static_cast<int>(text.size()));
+    return Utf8(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
 void Win32DialogHost::EnableDlgItem(int id, bool enable) { EnableWindow(Item(id), enable ? TRUE : FALSE); }
@@ -41,7 +42,7 @@ void Win32DialogHost::ShowDlgItem(int id, bool show) { ShowWindow(Item(id), show
 
 // The control's own flag: the window as a whole may not be shown yet.
 bool Win32DialogHost::IsDlgItemVisible(int id) const {
-    return (GetWindowLongPtrA(Item(id), GWL_STYLE) & WS_VISIBLE) != 0;
+    return (GetWindowLongPtrW(Item(id), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 // Port names are their own explanation on Windows.
@@ -58,17 +59,17 @@ int Win32DialogHost::GetCheckedRadioButton(int first, int last) const {
     return 0;
 }
 
-void Win32DialogHost::FocusDlgItem(int id) { SendMessageA(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE); }
+void Win32DialogHost::FocusDlgItem(int id) { SendMessageW(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE); }
 
 void Win32DialogHost::ShowDlgItemAsLink(int id) { ShowRichEditAsLink(Item(id)); }
 
 void Win32DialogHost::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
-    MessageBoxA(m_window, text.c_str(), caption.c_str(), MB_OK | IconStyle(icon));
+    MessageBoxW(m_window, Wide(text).c_str(), Wide(caption).c_str(), MB_OK | IconStyle(icon));
 }
 
 // Nested steps share one hourglass; the last end restores the cursor of before.
 void Win32DialogHost::BeginWaitCursor() {
-    HCURSOR previous = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+    HCURSOR previous = SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
     if (m_waitCursorDepth++ == 0) m_cursorBeforeWait = previous;
 }
 
@@ -78,7 +79,7 @@ void Win32DialogHost::EndWaitCursor() {
 }
 
 void Win32DialogHost::PostMessage(unsigned message, WParam wParam, LParam lParam) {
-    PostMessageA(m_window, message, wParam, lParam);
+    PostMessageW(m_window, message, wParam, lParam);
 }
 
 unsigned Win32DialogHost::SetTimer(unsigned id, unsigned periodMs) {
@@ -93,9 +94,9 @@ void Win32DialogHost::RedrawNow() {
 
 // The posted paint request is in the queue, so taking one message never waits.
 void Win32DialogHost::PostPaintAndHandleOneMessage() {
-    PostMessageA(m_window, WM_PAINT, 0, 0);
+    PostMessageW(m_window, WM_PAINT, 0, 0);
     MSG message{};
-    BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got < 0) return;
     // A quit request belongs to the loop that runs the application: it is put back.
     if (got == 0) {
@@ -103,14 +104,14 @@ void Win32DialogHost::PostPaintAndHandleOneMessage() {
         return;
     }
     TranslateMessage(&message);
-    if (!IsDialogMessageA(m_window, &message)) DispatchMessageA(&message);
+    if (!IsDialogMessageW(m_window, &message)) DispatchMessageW(&message);
 }
 
 bool Win32DialogHost::AppendSystemMenuEntry(unsigned commandId, const std::string& text) {
     HMENU menu = GetSystemMenu(m_window, FALSE);
     if (menu == nullptr) return false;
-    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(menu, MF_STRING, commandId, text.c_str());
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, commandId, Wide(text).c_str());
     m_systemMenuEntry = commandId;
     return true;
 }

@@ -29,7 +29,7 @@ Rect Win32PaintContext::DlgItemClientRect(int id) const {
 // Hiding invalidates what lay under the control; that is done once.
 void Win32PaintContext::HideDlgItem(int id) {
     HWND item = GetDlgItem(m_window, id);
-    if (item != nullptr && (GetWindowLongPtrA(item, GWL_STYLE) & WS_VISIBLE) != 0) ShowWindow(item, SW_HIDE);
+    if (item != nullptr && (GetWindowLongPtrW(item, GWL_STYLE) & WS_VISIBLE) != 0) ShowWindow(item, SW_HIDE);
 }
 
 void Win32PaintContext::DrawStretched(const Picture& picture, const Rect& target) {
@@ -46,7 +46,7 @@ Size Win32PaintContext::IconSize() const { return {GetSystemMetrics(SM_CXICON), 
 
 // The window's default handling of the icon-background message erases under the icon.
 void Win32PaintContext::DrawMinimizedIcon(int left, int top) {
-    SendMessageA(m_window, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(m_dc), 0);
+    SendMessageW(m_window, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(m_dc), 0);
     DrawIcon(m_dc, left, top, ApplicationIcon());
 }
 

@@ -47,14 +47,14 @@ void WritePixels(const Picture& picture, std::uint8_t* bits) {
 
 }  // namespace
 
-HICON ApplicationIcon() { return LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kApplicationIconId)); }
+HICON ApplicationIcon() { return LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kApplicationIconId)); }
 
 Picture LoadBitmapPicture(HDC dc, int resourceId) {
     auto bitmap = static_cast<HBITMAP>(
-        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (bitmap == nullptr) return {};
     BITMAP size{};
-    GetObjectA(bitmap, sizeof size, &size);
+    GetObjectW(bitmap, sizeof size, &size);
     Picture picture(size.bmWidth, size.bmHeight, Color{});
     std::vector<std::uint8_t> bits(static_cast<std::size_t>(RowBytes(size.bmWidth) * size.bmHeight));
     BITMAPINFO info = TopDownInfo(size.bmWidth, size.bmHeight);
