@@ -35,14 +35,6 @@ void CUpdateSession::SetFolders(const std::string& programFolder, const std::str
 
 void CUpdateSession::BusyWait(std::uint32_t ms) { WaitAtLeast(ms); }
 
-
-void CUpdateSession::ShowFailure(const std::string& text, platform::MessageIcon icon) {
-    m_view->ShowProgress(platform::ProgressState::Error, m_nPagesAccepted, m_nPageCount);
-    m_view->RequestAttention();
-    ShowMessage(text, kErrorCaption, icon);
-    m_view->ShowProgress(platform::ProgressState::None, 0, 0);
-}
-
 void CUpdateSession::EndRun(const RunOutcome& outcome) { m_outcome = outcome; }
 
 void CUpdateSession::ToggleUpdate(int port, const FirmwareDescription& firmware) {
@@ -74,7 +66,7 @@ bool CUpdateSession::OpenPortForRun(int port) {
 void CUpdateSession::BeginSequence(int port) {
     m_outcome = RunOutcome{};
     m_pendingFailure = FailureKind::None;
-    m_nPagesAccepted = m_nPageCount = m_nPagesResent = 0;
+    m_transfer = TransferReport{};
     StartRecord(port);
     if (!OpenPortForRun(port)) return EndRun(RunOutcome::Failure(FailureKind::PortUnavailable));
     m_nPortInUse = port;
@@ -179,11 +171,6 @@ void CUpdateSession::OnDeviceReady() {
     m_view->LabelRunButton(false);
     m_view->ReleaseControls();
     WriteRecordIfDue();
-}
-
-void CUpdateSession::RunTransfer() {
-    TransferFirmware();
-    DeletePageImage();
 }
 
 bool CUpdateSession::Interrupt() {
