@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "serial/RS232.h"
 #include "update/PageRecord.h"
+#include "update/Protocol.h"
 #include "update/TransferTexts.h"
 
 namespace {
@@ -16,9 +17,6 @@ constexpr std::uint32_t kGoAheadLimitMs = 2000;
 constexpr std::uint32_t kRecordGapMs = 20;
 constexpr std::uint32_t kPageReplyLimitMs = 5000;
 constexpr int kMaxSends = 5;
-constexpr std::uint8_t kAccepted = '!';
-constexpr std::uint8_t kRejected = '@';
-constexpr std::uint8_t kEndMarker[4] = {0xFF, 0xFF, 0xFF, 0xFF};
 
 }  // namespace
 
@@ -74,7 +72,7 @@ bool FirmwareTransfer::AwaitGoAhead() {
     m_owner.ShowStatus(StatusLine::Step, "");
     if (!WaitForByte(platform::GetTickCount(), kGoAheadLimitMs)) return Fail(FailureKind::NoReady);
     std::uint8_t byte = 0;
-    if (m_port.Read(&byte, 1) != 1 || byte != kAccepted) return Fail(FailureKind::InvalidReady);
+    if (m_port.Read(&byte, 1) != 1 || byte != kGoAhead) return Fail(FailureKind::InvalidReady);
     return true;
 }
 
@@ -114,13 +112,13 @@ bool FirmwareTransfer::SendPages() {
         std::uint8_t reply = 0;
         if (m_port.Read(&reply, 1) != 1) reply = 0;
         headerDue = GapFromNow();
-        if (reply == kAccepted) {
+        if (reply == kPageAccepted) {
             rejections = 0;
             m_report.pagesAccepted = ++index;
             m_owner.OnPageAccepted(m_report);
             continue;
         }
-        if (reply != kRejected) return Fail(FailureKind::PageNotAccepted, rejections);
+        if (reply != kPageRejected) return Fail(FailureKind::PageNotAccepted, rejections);
         ++rejections;
         ++m_report.pagesResent;
         m_owner.ShowStatus(StatusLine::Progress, m_progress);

@@ -69,7 +69,7 @@ std::string FreeTraceName(const std::string& folder, const RunRecord& record) {
 
 bool WriteTrace(const std::string& folder, RunRecord& record, const RunTrace& trace, RecordResult& result) {
     const std::string traces = folder + "traces" + platform::PathSeparator();
-    if (!platform::CreateFolders(traces)) return false;
+    if (!platform::MakeFolders(traces, 0777)) return false;
     record.traceName = FreeTraceName(traces, record);
     result.tracePath = traces + record.traceName;
     if (!trace.WriteTo(result.tracePath)) {
@@ -87,7 +87,7 @@ RecordResult WriteRunRecord(const std::string& folder, RunRecord& record, const 
                             const std::string& extraTracePath) {
     RecordResult result;
     result.historyPath = folder + kHistoryName;
-    const bool haveFolder = platform::CreateFolders(folder);
+    const bool haveFolder = platform::MakeFolders(folder, 0777);
     result.traceWritten = haveFolder && WriteTrace(folder, record, trace, result);
     const std::string line = HistoryLine(record);
     result.historyWritten = haveFolder && AppendLine(result.historyPath, line);

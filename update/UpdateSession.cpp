@@ -7,14 +7,13 @@
 #include "platform/Clock.h"
 #include "serial/BusyWait.h"
 #include "update/BaseCommands.h"
+#include "update/Protocol.h"
 #include "update/TracingSeam.h"
 #include "update/TracingSerialDevice.h"
 #include "update/TransferTexts.h"
 
 namespace {
 
-constexpr std::uint8_t kPollByte = 0xC0;
-constexpr std::uint8_t kReadyByte = 0xD0;
 constexpr std::uint32_t kBlinkShownMs = 1500;
 constexpr std::uint32_t kBlinkBlankMs = 250;
 constexpr std::uint32_t kStopWaitMs = 200;
@@ -86,9 +85,9 @@ void CUpdateSession::BeginSequence(int port) {
     ShowStatus(StatusLine::Step, "");
 }
 
-// "<W" stops the Base relaying; the port closes 200 ms later.
+// The Base stops relaying; the port closes 200 ms later.
 void CUpdateSession::CloseBaseLink() {
-    m_serial.WriteString("<W");
+    m_serial.WriteString(kStopRelaying);
     BusyWait(kStopWaitMs);
     m_serial.Close();
 }

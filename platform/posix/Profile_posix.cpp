@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Folders.h"
 #include "platform/WinApp.h"
 #include "platform/posix/ConfigFolder.h"
 
@@ -70,7 +71,7 @@ int ReadProfileInt(const std::string& company, const std::string& app, const std
 
 bool WriteProfileInt(const std::string& company, const std::string& app, const std::string& section,
                      const std::string& entry, int value) {
-    if (!MakeFolders(CompanyConfigFolder(company))) return false;
+    if (!MakeFolders(CompanyConfigFolder(company), 0755)) return false;
     std::string path = SettingsPath(company, app);
     std::vector<std::string> lines = ReadLines(path);
     int start = 0, end = 0;

@@ -1,6 +1,7 @@
 // The installed serial ports on Linux: the present entries of the user's port map.
 #include <memory>
 
+#include "platform/PortName.h"
 #include "platform/SerialPorts.h"
 #include "platform/WinApp.h"
 #include "platform/posix/ConfigFolder.h"
