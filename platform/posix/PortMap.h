@@ -9,7 +9,7 @@ namespace platform {
 
 // Where the map is kept and where devices are looked for. Each folder ends in '/'.
 struct PortMapPlaces {
-    std::string mapFile;     // <config>/Quendrel Systems/serial-ports.conf
+    std::string mapFile;     // <config>/<company>/serial-ports.conf
     std::string ttyClass;    // /sys/class/tty/
     std::string devFolder;   // /dev/
     std::string byIdFolder;  // /dev/serial/by-id/

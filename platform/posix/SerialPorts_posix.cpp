@@ -31,7 +31,7 @@ Listing& LastListing() {
 // The map lives beside the settings file, under the company that the application names.
 std::string CompanyName() {
     const CWinApp* app = AfxGetApp();
-    return app != nullptr && !app->Company().empty() ? app->Company() : "Quendrel Systems";
+    return app != nullptr ? app->Company() : std::string();
 }
 
 }  // namespace

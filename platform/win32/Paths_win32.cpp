@@ -22,7 +22,7 @@ std::string ProgramPath() {
 
 // The platform's temporary path in its long form. A long form that does not fit the
 // 260-character buffer counts as a failure, like a failing conversion.
-std::string TempFolder() {
+std::string TempFolder(const std::string& /*program*/) {
     char shortPath[260] = "";
     char longPath[260] = "";
     GetTempPathA(sizeof shortPath, shortPath);

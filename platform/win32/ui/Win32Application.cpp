@@ -20,7 +20,9 @@ std::vector<std::string> ProgramArguments() {
 }
 }  // namespace
 
-int RunApplication(int /*argc*/, char** /*argv*/, CWinApp& app) {
+bool DisplayAvailable() { return true; }
+
+int RunApplication(int /*argc*/, char** /*argv*/, CWinApp& app, HostKind /*host*/) {
     InitCommonControls();
     LoadLibraryA("RICHED20.DLL");
     win32::Win32DialogBackend backend;
