@@ -67,7 +67,6 @@ public:
     int QueuedInput() { return m_serial.BytesAvailable(); }
     // The port lent by the companion; -1 for none.
     int BorrowedPort() const { return m_companionPort; }
-    const std::string& FirmwareFileName() const { return m_firmwareFileName; }
 
     // --- The run record (SessionRecord.cpp) ---
     // A further file that each run's trace is written to as well; empty for none.
