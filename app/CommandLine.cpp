@@ -2,9 +2,11 @@
 
 #include <cctype>
 
+#include "platform/PortName.h"
+
 namespace {
 
-constexpr int kHighestPort = 100;
+using platform::kHighestPortNumber;
 
 // The number as atoi reads it (leading blanks, a sign, digits up to the first non-digit), except
 // that it stops growing past the highest port: a long number must not wrap into the range.
@@ -14,7 +16,7 @@ int PortNumber(const char* text) {
     if (*text == '-' || *text == '+') ++text;
     int number = 0;
     for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
-        if (number <= kHighestPort) number = number * 10 + (*text - '0');
+        if (number <= kHighestPortNumber) number = number * 10 + (*text - '0');
     }
     return negative ? -number : number;
 }
@@ -25,5 +27,5 @@ void CCommandLine::ParseParam(const char* param, bool isFlag, bool /*isLast*/) {
     if (isFlag && param[0] == 'T' && param[1] != '\0') m_tracePath = param + 1;
     if (!isFlag || param[0] != 'C') return;
     int port = PortNumber(param + 1);
-    if (port >= 1 && port <= kHighestPort) m_port = static_cast<std::uint8_t>(port);
+    if (port >= 1 && port <= kHighestPortNumber) m_port = static_cast<std::uint8_t>(port);
 }

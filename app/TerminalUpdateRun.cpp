@@ -11,10 +11,6 @@
 #include "ui/ZELT_UpdateDlg.h"
 #include "update/UpdateSession.h"
 
-namespace {
-constexpr std::uint8_t kNoCommandLinePort = 255;
-}  // namespace
-
 TerminalUpdateRun::TerminalUpdateRun(CZELT_UpdateDlg& dialog, CUpdateSession& session, std::uint8_t cmdLinePort)
     : m_dialog(dialog), m_session(session), m_cmdLinePort(cmdLinePort) {}
 

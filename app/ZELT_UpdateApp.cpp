@@ -16,7 +16,7 @@ bool CZELT_UpdateApp::InitInstance() {
     // command line spells it: a blank in a folder name must not cut the path.
     const char separator = platform::PathSeparator();
     std::string programFolder = platform::FolderOfPath(platform::ProgramPath(), separator);
-    std::string tempFolder = platform::TempFolder();
+    std::string tempFolder = platform::TempFolder(kProgramName);
 
     std::string tracePath;
     CCommandLine commandLine(m_nCmdLinePort, tracePath);

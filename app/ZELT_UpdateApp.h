@@ -2,13 +2,14 @@
 #include <cstdint>
 
 #include "platform/WinApp.h"
+#include "ui/ZELT_UpdateDlg.h"
 
 class CZELT_UpdateApp : public platform::CWinApp {
 public:
     bool InitInstance() override;
 
-    // Port given on the command line, 1 to 100; 255 when none was given.
-    std::uint8_t m_nCmdLinePort = 255;
+    // Port given on the command line, 1 to 100; kNoCommandLinePort when none was given.
+    std::uint8_t m_nCmdLinePort = kNoCommandLinePort;
 };
 
 extern CZELT_UpdateApp theApp;

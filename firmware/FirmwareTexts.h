@@ -20,6 +20,5 @@ inline std::string FirmwareFileLineText(const std::string& name, const std::stri
     return "Firmware file  =  " + name + dateText;
 }
 
-// The message of a page image that could not be built; the count mismatch has its own caption.
+// The message of a page image that could not be built.
 std::string PageImageFailureText(const PageImageResult& result);
-inline constexpr const char* kPageImageErrorCaption = "Firmware Update Error";

@@ -7,8 +7,13 @@ namespace platform {
 // later library load searches System32 only; elsewhere it does nothing.
 void LoadLibrariesFromSystemOnly();
 
-// Prepares the window system, picks the dialog backend and runs the application object.
-// Returns the process's exit status.
-int RunApplication(int argc, char** argv, CWinApp& app);
+// Where the application's windows are shown.
+enum class HostKind { Window, Terminal };
+
+// Whether there is a display to show a window on.
+bool DisplayAvailable();
+// Prepares the window system, picks the dialog backend for the host and runs the application
+// object. Returns the process's exit status. Windows shows every dialog as a window.
+int RunApplication(int argc, char** argv, CWinApp& app, HostKind host);
 
 }  // namespace platform

@@ -191,7 +191,6 @@ public:
 
     // Enables or greys the Close command and the appended system menu entry.
     void EnableSystemMenuCommands(bool enable);
-    bool SystemMenuCommandsEnabled() const { return m_systemMenuCommandsEnabled; }
     // The one rule for every backend: while a run holds the window, Esc is refused as long as
     // control 2 is disabled, and the Close command as long as it is greyed.
     bool MayClose(CloseRequest request) const;

@@ -23,8 +23,11 @@ enum ControlStyle : unsigned {
     StyleProgressLine = 1u << 8,
 };
 
+// The id of a control that no code addresses: group boxes, fixed labels, the About box's icon.
+constexpr int kNoControlId = -1;
+
 struct ControlTemplate {
-    int id;  // -1 for controls without an id
+    int id;  // kNoControlId for controls without an id
     ControlKind kind;
     int x, y, cx, cy;  // dialog units
     std::string_view text;

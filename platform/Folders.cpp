@@ -17,12 +17,6 @@ std::string NameOf(const std::filesystem::path& path) {
 }
 }  // namespace
 
-bool CreateFolders(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(PathOf(folder), error);
-    return std::filesystem::is_directory(PathOf(folder), error);
-}
-
 std::vector<FolderEntry> FilesIn(const std::string& folder) {
     std::vector<FolderEntry> files;
     std::error_code error;

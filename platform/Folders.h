@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// Creates the folder and its parents as needed; false when it cannot be had.
-bool CreateFolders(const std::string& folder);
+// Creates the folder and its parents as needed, each with the caller's mode less the umask
+// (Windows folders have no mode); false when it cannot be had.
+bool MakeFolders(const std::string& folder, unsigned mode);
 
 struct FolderEntry {
     std::string name;

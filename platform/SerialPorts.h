@@ -7,9 +7,10 @@
 namespace platform {
 
 // The port names the system lists, as it lists them (case and duplicates kept);
-// nullopt when the list itself cannot be read.
+// nullopt when the list itself cannot be read. Each call is a new listing.
 std::optional<std::vector<std::string>> ReadInstalledSerialPortNames();
-// The device that stands for port COM<n>; empty when there is none.
+// The device that stands for port COM<n> in the last listing; empty when there is none.
+// It only looks: the port's open finds out whether the device is still there.
 std::string SerialDevicePath(int port);
 // The user's file that names the ports; empty where the system lists them itself.
 std::string PortMapFilePath();

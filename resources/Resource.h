@@ -24,9 +24,9 @@ constexpr int IDC_USE_WITH_LINE = 1017;
 constexpr int IDC_LOGO_NOTE = 1032;
 constexpr int IDC_LOGO_FRAME = 1046;
 constexpr int IDC_INSTRUCTIONS = 1100;
-constexpr int IDC_PORT_1 = 2001;
-constexpr int IDC_PORT_22 = 2022;
 constexpr int kPortButtonCount = 22;
+constexpr int IDC_PORT_1 = 2001;
+constexpr int IDC_PORT_22 = IDC_PORT_1 + kPortButtonCount - 1;
 
 // About box.
 constexpr int IDC_ABOUT_OK = platform::kIdOk;

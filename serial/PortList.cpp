@@ -4,7 +4,7 @@
 #include "platform/SerialPorts.h"
 #include "serial/PortTable.h"
 
-bool ScanSerialPorts(int (&present)[kHighestPortNumber], int (&table)[kPortSlotCount]) {
+bool ScanSerialPorts(int (&present)[platform::kHighestPortNumber], int (&table)[kPortButtonCount]) {
     std::fill(std::begin(present), std::end(present), 0);
     std::fill(std::begin(table), std::end(table), -1);
     const std::optional<std::vector<std::string>> names = platform::ReadInstalledSerialPortNames();

@@ -3,18 +3,15 @@
 #include <string>
 #include <vector>
 
-constexpr int kHighestPortNumber = 100;
-constexpr int kPortSlotCount = 22;
+#include "platform/PortName.h"
+#include "resources/Resource.h"
 
-// n when name equals "COM<n>" for n from 1 to 100, ignoring case; 0 for any other name
-// (leading zeros, blanks, ports above 100).
-int ComPortNumber(const std::string& name);
 // Sets present[n - 1] to 1 for every port that a name stands for; returns how many names did.
-int MarkPresentPorts(const std::vector<std::string>& names, int (&present)[kHighestPortNumber]);
+int MarkPresentPorts(const std::vector<std::string>& names, int (&present)[platform::kHighestPortNumber]);
 // The lowest present ports, ascending, each once, into the slots; the rest stay as they are.
-void FillPortTable(const int (&present)[kHighestPortNumber], int (&table)[kPortSlotCount]);
+void FillPortTable(const int (&present)[platform::kHighestPortNumber], int (&table)[kPortButtonCount]);
 // The slot to check: the wanted port's, else slot 0 when it holds a port, else -1.
-int ChoosePortSlot(const int (&table)[kPortSlotCount], int wantedPort);
+int ChoosePortSlot(const int (&table)[kPortButtonCount], int wantedPort);
 // Fills present and table from the system's list of ports; false when the list cannot be read
 // (both are then empty).
-bool ScanSerialPorts(int (&present)[kHighestPortNumber], int (&table)[kPortSlotCount]);
+bool ScanSerialPorts(int (&present)[platform::kHighestPortNumber], int (&table)[kPortButtonCount]);

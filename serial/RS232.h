@@ -10,7 +10,7 @@
 class CRS232 {
 public:
     CRS232();
-    virtual ~CRS232();
+    ~CRS232();
     CRS232(const CRS232&) = delete;
     CRS232& operator=(const CRS232&) = delete;
 

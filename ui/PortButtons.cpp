@@ -9,7 +9,6 @@
 
 namespace {
 constexpr const char* kNoPortsMessage = "There are no serial ports installed on this computer.     ";
-constexpr std::uint8_t kNoCommandLinePort = 255;
 }  // namespace
 
 void CZELT_UpdateDlg::EnumerateSerialPorts() {

@@ -7,13 +7,18 @@
 #include <string>
 
 #include "platform/Dialog.h"
+#include "platform/PortName.h"
+#include "resources/Resource.h"
 #include "update/UpdateSession.h"
 #include "update/UpdateView.h"
 
+// The port named on the command line when none was.
+constexpr std::uint8_t kNoCommandLinePort = 255;
+
 class CZELT_UpdateDlg : public platform::CDialog, public UpdateView {
 public:
-    // cmdLinePort: the port named on the command line, 1 to 100; 255 for none.
-    explicit CZELT_UpdateDlg(CUpdateSession& session, std::uint8_t cmdLinePort = 255);
+    // cmdLinePort: the port named on the command line, 1 to 100; kNoCommandLinePort for none.
+    explicit CZELT_UpdateDlg(CUpdateSession& session, std::uint8_t cmdLinePort = kNoCommandLinePort);
     ~CZELT_UpdateDlg() override;
 
     // --- Update window (ZELT_UpdateDlg.cpp) ---
@@ -81,7 +86,7 @@ private:
     std::string firmwareFileName;     // second line; empty disables updates
     int m_bLogoReady = 0;
     unsigned m_nTimer = 0;
-    int m_portPresent[100] = {};
-    int m_portTable[22] = {};
+    int m_portPresent[platform::kHighestPortNumber] = {};
+    int m_portTable[kPortButtonCount] = {};
     platform::Color m_crStepColor{0, 128, 0};  // as the session last set it
 };

@@ -1,20 +1,20 @@
 #pragma once
-// One run of the boot loader handshake and page transfer, on the session's port.
+// One run of the boot loader handshake and page transfer, on the session's open port.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/File.h"
-#include "update/RunOutcome.h"
+#include "update/TransferOwner.h"
+#include "update/TransferReport.h"
 
-class CUpdateSession;
 class CRS232;
 
 class FirmwareTransfer {
 public:
-    explicit FirmwareTransfer(CUpdateSession& session);
-    // The outcome of the transfer; Pending when the firmware file check stopped it before the Base.
-    RunOutcome Run();
+    FirmwareTransfer(CRS232& port, std::string pageImagePath, int pageSize, TransferOwner& owner);
+    // Runs to the end, a failure or an abort; the report says how far it came.
+    TransferReport Run();
 
 private:
     bool ExchangeVersion();
@@ -26,18 +26,18 @@ private:
     void SendPage(int index, std::uint64_t headerDue);
     std::uint64_t GapFromNow();
     void Refresh(int index);
-    RunOutcome Finish();
+    void Finish();
     bool Fail(FailureKind failure, int rejections = 0);
     bool Abort();
     // Waits until a byte is queued or limitMs have passed since start.
     bool WaitForByte(std::uint32_t start, std::uint32_t limitMs);
 
-    CUpdateSession& m_session;
     CRS232& m_port;
+    const std::string m_pageImagePath;
+    const int m_pageSize;
+    TransferOwner& m_owner;
     platform::File m_image;
-    int m_pageCount = 0;
-    int m_resent = 0;
     std::string m_progress;
     std::vector<std::uint8_t> m_page;
-    RunOutcome m_outcome;
+    TransferReport m_report;
 };

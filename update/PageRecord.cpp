@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "update/Protocol.h"
+
 std::uint8_t PageChecksum(const std::uint8_t* data, std::size_t count) {
     unsigned sum = 0;
     for (std::size_t i = 0; i < count; ++i) sum += data[i];
@@ -15,5 +17,5 @@ std::array<std::uint8_t, 4> PageOffsetBytes(std::uint32_t offset) {
 
 bool IsAcceptedVersionReply(int count, const char (&text)[12]) {
     if (count != 11) return false;
-    return std::strcmp(text, "KX-ZQT-1.05") == 0 || text[0] == '\0';
+    return std::strcmp(text, kAcceptedVersion) == 0 || text[0] == '\0';
 }

@@ -123,7 +123,7 @@ std::string FreeTraceName(const std::string& folder, const RunRecord& record) {
 // another folder's files.
 bool WriteTrace(const std::string& folder, RunRecord& record, const RunTrace& trace, RecordResult& result) {
     const std::string traces = folder + "traces" + platform::PathSeparator();
-    if (!platform::CreateFolders(traces) || !platform::IsOwnFolder(traces)) return false;
+    if (!platform::MakeFolders(traces, 0777) || !platform::IsOwnFolder(traces)) return false;
     record.traceName = FreeTraceName(traces, record);
     result.tracePath = traces + record.traceName;
     if (!trace.WriteTo(result.tracePath)) {
@@ -168,7 +168,7 @@ RecordResult WriteRunRecord(const std::string& folder, RunRecord& record, const 
                             const std::string& extraTracePath) {
     RecordResult result;
     result.historyPath = folder + kHistoryName;
-    const bool haveFolder = platform::CreateFolders(folder);
+    const bool haveFolder = platform::MakeFolders(folder, 0777);
     result.traceWritten = haveFolder && WriteTrace(folder, record, trace, result);
     if (haveFolder) WriteHistory(folder, record, result);
     result.extraTracePath = extraTracePath;

@@ -2,6 +2,7 @@
 #include "firmware/FirmwarePackage.h"
 #include "firmware/FirmwareTexts.h"
 #include "platform/WinApp.h"
+#include "update/TransferTexts.h"
 #include "update/UpdateSession.h"
 
 bool CUpdateSession::CheckFirmwareFile(const std::string& firmwareFileName) {
@@ -25,7 +26,7 @@ bool CUpdateSession::BuildPageImage(const std::string& firmwareName) {
     if (result.status == PageImageStatus::Built) return true;
     // A count that does not add up is the program's own fault, not the files': its name heads the box.
     const std::string caption = result.status == PageImageStatus::PageCountWrong ? platform::AfxGetApp()->AppName()
-                                                                                 : kPageImageErrorCaption;
+                                                                                 : kErrorCaption;
     ShowMessage(PageImageFailureText(result), caption, platform::MessageIcon::None);
     return false;
 }

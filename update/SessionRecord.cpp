@@ -9,35 +9,6 @@
 #include "update/RecordWriter.h"
 #include "update/UpdateSession.h"
 
-namespace {
-
-const char* StatusKind(StatusLine line) {
-    switch (line) {
-        case StatusLine::BootLoader: return "status-boot-loader";
-        case StatusLine::FirmwareFile: return "status-firmware-file";
-        case StatusLine::Progress: return "status-progress";
-        case StatusLine::Result: return "status-result";
-        case StatusLine::Step: return "status-step";
-    }
-    return "status";
-}
-
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
-
-}  // namespace
-
-void CUpdateSession::ShowStatus(StatusLine line, const std::string& text) {
-    m_trace.Event(StatusKind(line), text);
-    m_view->ShowStatus(line, text);
-}
-
-// The first box of a run is the one that says why it ended.
-void CUpdateSession::ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon) {
-    m_trace.Event("message", caption + ": " + text);
-    if (m_trace.IsActive() && m_record.message.empty()) m_record.message = FirstLine(text);
-    m_view->ShowMessage(text, caption, icon);
-}
-
 void CUpdateSession::StartRecord(int port) {
     const platform::WallTime start = platform::LocalWallTime();
     m_record = RunRecord{};
@@ -48,7 +19,6 @@ void CUpdateSession::StartRecord(int port) {
     m_record.devicePath = platform::SerialDevicePath(port);
     m_record.firmwareName = m_firmwareFileName;
     m_record.firmwareVersion = m_firmwareVersion;
-    m_strBootLoaderReply.clear();
     m_runStartNs = platform::CurrentClock().MonotonicNs();
     m_trace.Start(start.iso, std::string(kProgramName) + " " + kFileVersion);
     m_bRecordDue = true;
@@ -63,10 +33,10 @@ void CUpdateSession::WriteRecordIfDue() {
     m_trace.Event("outcome", m_record.outcome);
     m_trace.Stop();
     m_record.durationSeconds = double(platform::CurrentClock().MonotonicNs() - m_runStartNs) / 1e9;
-    m_record.bootLoaderReply = m_strBootLoaderReply;
-    m_record.pagesSent = m_nPagesAccepted;
-    m_record.pageCount = m_nPageCount;
-    m_record.pagesResent = m_nPagesResent;
+    m_record.bootLoaderReply = m_transfer.bootLoaderReply;
+    m_record.pagesSent = m_transfer.pagesAccepted;
+    m_record.pageCount = m_transfer.pageCount;
+    m_record.pagesResent = m_transfer.pagesResent;
     // Checked again as it is written: the file may have changed since the start.
     const std::string extraTracePath = CheckTracePath() == TracePathProblem::None ? m_extraTracePath : "";
     m_lastRecord = WriteRunRecord(StateFolder(), m_record, m_trace, extraTracePath);

@@ -4,9 +4,9 @@
 
 #include "update/RunOutcome.h"
 
+// The caption of each failure's box: the transfer's, the port's and the page image's.
 inline constexpr const char* kErrorCaption = "Firmware Update Error";
 inline constexpr const char* kFailureStatus = "Firmware update failed";
-inline constexpr const char* kVersionRequest = "&*-KX-ZQT-TQ91-1.05";
 inline constexpr const char* kTempFileOpenMessage = "Unable to open the temporary firmware file.               ";
 
 

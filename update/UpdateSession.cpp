@@ -7,14 +7,13 @@
 #include "platform/Clock.h"
 #include "serial/BusyWait.h"
 #include "update/BaseCommands.h"
+#include "update/Protocol.h"
 #include "update/TracingSeam.h"
 #include "update/TracingSerialDevice.h"
 #include "update/TransferTexts.h"
 
 namespace {
 
-constexpr std::uint8_t kPollByte = 0xC0;
-constexpr std::uint8_t kReadyByte = 0xD0;
 constexpr std::uint32_t kBlinkShownMs = 1500;
 constexpr std::uint32_t kBlinkBlankMs = 250;
 constexpr std::uint32_t kStopWaitMs = 200;
@@ -34,14 +33,6 @@ void CUpdateSession::SetFolders(const std::string& programFolder, const std::str
 }
 
 void CUpdateSession::BusyWait(std::uint32_t ms) { WaitAtLeast(ms); }
-
-
-void CUpdateSession::ShowFailure(const std::string& text, platform::MessageIcon icon) {
-    m_view->ShowProgress(platform::ProgressState::Error, m_nPagesAccepted, m_nPageCount);
-    m_view->RequestAttention();
-    ShowMessage(text, kErrorCaption, icon);
-    m_view->ShowProgress(platform::ProgressState::None, 0, 0);
-}
 
 void CUpdateSession::EndRun(const RunOutcome& outcome) { m_outcome = outcome; }
 
@@ -74,7 +65,7 @@ bool CUpdateSession::OpenPortForRun(int port) {
 void CUpdateSession::BeginSequence(int port) {
     m_outcome = RunOutcome{};
     m_pendingFailure = FailureKind::None;
-    m_nPagesAccepted = m_nPageCount = m_nPagesResent = 0;
+    m_transfer = TransferReport{};
     StartRecord(port);
     if (!OpenPortForRun(port)) return EndRun(RunOutcome::Failure(FailureKind::PortUnavailable));
     m_nPortInUse = port;
@@ -94,9 +85,9 @@ void CUpdateSession::BeginSequence(int port) {
     ShowStatus(StatusLine::Step, "");
 }
 
-// "<W" stops the Base relaying; the port closes 200 ms later.
+// The Base stops relaying; the port closes 200 ms later.
 void CUpdateSession::CloseBaseLink() {
-    m_serial.WriteString("<W");
+    m_serial.WriteString(kStopRelaying);
     BusyWait(kStopWaitMs);
     m_serial.Close();
 }
@@ -179,11 +170,6 @@ void CUpdateSession::OnDeviceReady() {
     m_view->LabelRunButton(false);
     m_view->ReleaseControls();
     WriteRecordIfDue();
-}
-
-void CUpdateSession::RunTransfer() {
-    TransferFirmware();
-    DeletePageImage();
 }
 
 bool CUpdateSession::Interrupt() {

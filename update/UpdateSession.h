@@ -11,9 +11,11 @@
 #include "update/RunRecord.h"
 #include "update/RunTrace.h"
 #include "update/TracePath.h"
+#include "update/TransferOwner.h"
+#include "update/TransferReport.h"
 #include "update/UpdateView.h"
 
-class CUpdateSession {
+class CUpdateSession final : private TransferOwner {
 public:
     CUpdateSession();
     CUpdateSession(const CUpdateSession&) = delete;
@@ -31,15 +33,13 @@ public:
     void OnPollTimer();
     // The ready byte was seen: the transfer runs with the controls locked.
     void OnDeviceReady();
-    void RunTransfer();
-    // "<W", 200 ms, port closed, port buttons released, a borrowed port given back.
-    void StopBaseLink();
     // Closes the port, as the window does when it ends.
     void ClosePort() { m_serial.Close(); }
-    void BusyWait(std::uint32_t ms);
-
-    // --- Handshake and page transfer (FirmwareTransfer.cpp) ---
-    bool TransferFirmware();
+    void BusyWait(std::uint32_t ms) override;
+    // An interrupt of the terminal host cancels an armed run; false when none was armed.
+    bool Interrupt();
+    // Ends a running transfer after the page in flight, through the stop sequence, without a box.
+    void AbortTransfer();
 
     // --- Firmware package (SessionFirmware.cpp) ---
     // Checks the firmware file; shows its line, and on failure the message, and refuses updates.
@@ -52,29 +52,23 @@ public:
     void AskCompanionForPort(int port);
     void ReturnPortToCompanion();
 
-    // An interrupt of the terminal host cancels an armed run; false when none was armed.
-    bool Interrupt();
-    // Ends a running transfer after the page in flight, through the stop sequence, without a box.
-    void AbortTransfer();
-
     bool IsArmed() const { return m_bUpdateArmed == 1; }
     bool IsReadySeen() const { return m_bReadySeen == 1; }
     bool IsTransferring() const { return m_bTransferring; }
     bool IsIdle() const { return !IsArmed() && !IsReadySeen() && !m_bTransferring; }
     const RunOutcome& Outcome() const { return m_outcome; }
     // Pages accepted so far and pages in all, of the last transfer.
-    int PagesAccepted() const { return m_nPagesAccepted; }
-    int PageCount() const { return m_nPageCount; }
-    int PagesResent() const { return m_nPagesResent; }
+    int PagesAccepted() const { return m_transfer.pagesAccepted; }
+    int PageCount() const { return m_transfer.pageCount; }
+    int PagesResent() const { return m_transfer.pagesResent; }
     // When the first page went out; the pace of the pages is measured from here.
-    std::uint32_t PagesStartTick() const { return m_dwPagesStartTick; }
+    std::uint32_t PagesStartTick() const { return m_transfer.pagesStartTick; }
     std::uint32_t BlinkTick() const { return m_dwBlinkTick; }
     bool IsBlinkOn() const { return m_bBlinkOn == 1; }
     bool IsPortOpen() const { return m_serial.IsOpen(); }
     int QueuedInput() { return m_serial.BytesAvailable(); }
     // The port lent by the companion; -1 for none.
     int BorrowedPort() const { return m_companionPort; }
-    const std::string& FirmwareFileName() const { return m_firmwareFileName; }
 
     // --- The run record (SessionRecord.cpp) ---
     // A further file that each run's trace is written to as well; empty for none.
@@ -88,21 +82,38 @@ public:
     bool HasRecord() const { return !m_lastRecord.historyPath.empty(); }
 
 private:
-    friend class FirmwareTransfer;
-
+    // --- The run (UpdateSession.cpp) ---
     void BeginSequence(int port);
     bool OpenPortForRun(int port);
     void CancelRun(const RunOutcome& outcome);
+    // "<W", 200 ms, port closed, port buttons released, a borrowed port given back.
+    void StopBaseLink() override;
     void CloseBaseLink();
     void FinishStop();
     void Blink();
     void CheckReady();
     bool CheckPortLost();
     void EndRun(const RunOutcome& outcome);
-    void ShowStatus(StatusLine line, const std::string& text);
-    void ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon);
+
+    // --- Handshake and page transfer (SessionTransfer.cpp) ---
+    void RunTransfer();
+    bool TransferFirmware();
+    bool IsAbortRequested() const override { return m_bAbortRequested; }
+    bool RecheckFirmwareFile() override;
+    void StoreUpdatedPort(int port) override;
+    void OnPageAccepted(const TransferReport& sofar) override;
+    void ShowProgress(platform::ProgressState state, int done, int total) override;
+    void RequestAttention() override;
+    void RedrawNow() override;
+    void PaintAndHandleOneMessage() override;
+
+    // --- What the run shows (SessionView.cpp): through the view, and into the trace ---
+    void ShowStatus(StatusLine line, const std::string& text) override;
+    void ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon) override;
     // A run's failure: the progress shows the error until its message is dismissed, then goes.
-    void ShowFailure(const std::string& text, platform::MessageIcon icon);
+    void ShowFailure(const std::string& text, platform::MessageIcon icon) override;
+
+    // --- The run record (SessionRecord.cpp) ---
     void StartRecord(int port);
     std::string StateFolder() const;
     OwnFiles OwnFilesOfProgram() const;
@@ -128,13 +139,10 @@ private:
     platform::Color m_crStepColor{0, 128, 0};  // fixed: the step line is always green
     int m_companionPort = -1;
     int m_nPortInUse = -1;
-    int m_nPagesAccepted = 0;
-    int m_nPageCount = 0;
-    std::uint32_t m_dwPagesStartTick = 0;
     FailureKind m_pendingFailure = FailureKind::None;
     RunOutcome m_outcome;
-    int m_nPagesResent = 0;
-    std::string m_strBootLoaderReply;
+    // The last transfer's report; while it runs, the pages so far.
+    TransferReport m_transfer;
     RunRecord m_record;
     RecordResult m_lastRecord;
     bool m_bRecordDue = false;

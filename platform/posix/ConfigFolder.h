@@ -7,8 +7,6 @@ namespace platform {
 std::string XdgBaseFolder(const char* variable, const char* underHome);
 // $XDG_CONFIG_HOME/<company>/ (or ~/.config/<company>/), ending in a separator.
 std::string CompanyConfigFolder(const std::string& company);
-// Creates the folder and its parents as needed; false when it cannot be had.
-bool MakeFolders(const std::string& folder);
 
 // Writes the text beside the file and renames it over the file, so a crash never leaves half a
 // file. When either step fails the file stays as it was and nothing is left beside it.

@@ -1,8 +1,6 @@
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 
@@ -29,15 +27,6 @@ std::string XdgBaseFolder(const char* variable, const char* underHome) {
 
 std::string CompanyConfigFolder(const std::string& company) {
     return XdgBaseFolder("XDG_CONFIG_HOME", ".config") + company + "/";
-}
-
-bool MakeFolders(const std::string& folder) {
-    for (std::size_t at = 1; at <= folder.size(); ++at) {
-        if (at != folder.size() && folder[at] != '/') continue;
-        std::string part = folder.substr(0, at);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-    return true;
 }
 
 bool ReplaceFileText(const std::string& path, const std::string& text) {

@@ -9,7 +9,7 @@ namespace platform {
 
 // Where the map is kept and where devices are looked for. Each folder ends in '/'.
 struct PortMapPlaces {
-    std::string mapFile;     // <config>/Quendrel Systems/serial-ports.conf
+    std::string mapFile;     // <config>/<company>/serial-ports.conf
     std::string ttyClass;    // /sys/class/tty/
     std::string devFolder;   // /dev/
     std::string byIdFolder;  // /dev/serial/by-id/
@@ -32,8 +32,6 @@ std::optional<std::vector<PortMapEntry>> LoadPortMap(const PortMapPlaces& places
 bool DevicePresent(const std::string& path);
 // True when both paths lead to the same file, links followed.
 bool SameDevice(const std::string& a, const std::string& b);
-// n for a name COM<n> (any case, no leading zero, 1 to 100); 0 for any other name.
-int PortNumberOfName(const std::string& name);
 
 // A serial device of this computer: its node under /dev and the path the map records for it.
 struct SerialDeviceNode {

@@ -7,14 +7,14 @@
 #include <sstream>
 
 #include "platform/File.h"
+#include "platform/Folders.h"
+#include "platform/PortName.h"
 #include "platform/posix/ConfigFolder.h"
 #include "platform/posix/PortMap.h"
 
 namespace platform {
 
 namespace {
-
-constexpr int kHighestPort = 100;
 
 // The whole file; empty when there is none, nullopt when it is there but cannot be read. Only
 // a regular file is read: a FIFO in its place would hang the start.
@@ -52,31 +52,19 @@ bool IsMapped(const std::vector<PortMapEntry>& entries, const SerialDeviceNode& 
 }
 
 int LowestFreePort(const std::vector<PortMapEntry>& entries) {
-    bool taken[kHighestPort + 1] = {};
+    bool taken[kHighestPortNumber + 1] = {};
     for (const PortMapEntry& entry : entries) taken[PortNumberOfName(entry.name)] = true;
-    for (int port = 1; port <= kHighestPort; ++port)
+    for (int port = 1; port <= kHighestPortNumber; ++port)
         if (!taken[port]) return port;
     return 0;
 }
 
 bool WriteMapText(const std::string& path, const std::string& text) {
-    if (!MakeFolders(path.substr(0, path.rfind('/') + 1))) return false;
+    if (!MakeFolders(path.substr(0, path.rfind('/') + 1), 0755)) return false;
     return ReplaceFileText(path, text);
 }
 
 }  // namespace
-
-int PortNumberOfName(const std::string& name) {
-    if (name.size() < 4 || name.size() > 6 || name[3] == '0') return 0;
-    int port = 0;
-    for (std::size_t at = 0; at < name.size(); ++at) {
-        const char c = name[at];
-        if (at < 3 && (c | 0x20) != "com"[at]) return 0;
-        if (at >= 3 && (c < '0' || c > '9')) return 0;
-        if (at >= 3) port = port * 10 + (c - '0');
-    }
-    return port <= kHighestPort ? port : 0;
-}
 
 bool DevicePresent(const std::string& path) {
     std::error_code error;

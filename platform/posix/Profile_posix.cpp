@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/Folders.h"
 #include "platform/WinApp.h"
 #include "platform/posix/ConfigFolder.h"
 
@@ -77,7 +78,7 @@ int ReadProfileInt(const std::string& company, const std::string& app, const std
 
 bool WriteProfileInt(const std::string& company, const std::string& app, const std::string& section,
                      const std::string& entry, int value) {
-    if (!MakeFolders(CompanyConfigFolder(company))) return false;
+    if (!MakeFolders(CompanyConfigFolder(company), 0755)) return false;
     std::string path = SettingsPath(company, app);
     // Something else in the file's place is left alone, not replaced by a file.
     if (KindOfPath(path) == PathKind::Other) return false;

@@ -1,6 +1,7 @@
 // The installed serial ports on Linux: the present entries of the user's port map.
 #include <memory>
 
+#include "platform/PortName.h"
 #include "platform/SerialPorts.h"
 #include "platform/WinApp.h"
 #include "platform/posix/ConfigFolder.h"
@@ -15,10 +16,22 @@ std::unique_ptr<PortMapPlaces>& PlacesOverride() {
     return places;
 }
 
+// What the last listing found: the present entries, their paths as the map has them. A by-id
+// link is followed only when the port opens, so a replugged adapter under another node still opens.
+struct Listing {
+    bool done = false;
+    std::vector<PortMapEntry> present;
+};
+
+Listing& LastListing() {
+    static Listing listing;
+    return listing;
+}
+
 // The map lives beside the settings file, under the company that the application names.
 std::string CompanyName() {
     const CWinApp* app = AfxGetApp();
-    return app != nullptr && !app->Company().empty() ? app->Company() : "Quendrel Systems";
+    return app != nullptr ? app->Company() : std::string();
 }
 
 }  // namespace
@@ -31,24 +44,31 @@ PortMapPlaces CurrentPortMapPlaces() { return PlacesOverride() ? *PlacesOverride
 
 void SetPortMapPlaces(const PortMapPlaces* places) {
     PlacesOverride() = places != nullptr ? std::make_unique<PortMapPlaces>(*places) : nullptr;
+    LastListing() = Listing{};  // nothing has been listed from the new places yet
 }
 
+// The one scan of the devices, which may add to the map: at start-up and at each Refresh.
 std::optional<std::vector<std::string>> ReadInstalledSerialPortNames() {
+    Listing& listing = LastListing();
+    listing = Listing{true, {}};
     const std::optional<std::vector<PortMapEntry>> entries = LoadPortMap(CurrentPortMapPlaces());
     if (!entries) return std::nullopt;
     std::vector<std::string> names;
-    for (const PortMapEntry& entry : *entries)
-        if (DevicePresent(entry.path)) names.push_back(entry.name);
+    for (const PortMapEntry& entry : *entries) {
+        if (!DevicePresent(entry.path)) continue;
+        listing.present.push_back(entry);
+        names.push_back(entry.name);
+    }
     return names;
 }
 
 std::string PortMapFilePath() { return CurrentPortMapPlaces().mapFile; }
 
+// Reads the last listing; only a lookup before any listing scans, once.
 std::string SerialDevicePath(int port) {
-    const std::optional<std::vector<PortMapEntry>> entries = LoadPortMap(CurrentPortMapPlaces());
-    if (!entries) return std::string();
-    for (const PortMapEntry& entry : *entries)
-        if (PortNumberOfName(entry.name) == port && DevicePresent(entry.path)) return entry.path;
+    if (!LastListing().done) ReadInstalledSerialPortNames();
+    for (const PortMapEntry& entry : LastListing().present)
+        if (PortNumberOfName(entry.name) == port) return entry.path;
     return std::string();
 }
 

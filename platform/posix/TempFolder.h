@@ -10,6 +10,7 @@ struct TempFolderPlaces {
     std::string runtime;             // $XDG_RUNTIME_DIR, used when it is private
     std::vector<std::string> bases;  // where a fresh folder is made otherwise: $TMPDIR, /tmp
     unsigned user = 0;               // whom a folder found in place must belong to
+    std::string program;             // a fresh folder is named <program>-XXXXXX
 };
 
 // A folder that only `user` can reach: the owner, a real folder (not a link), mode 0700.

@@ -60,8 +60,8 @@ MadeFolders& FoldersToRemove() {
 }
 
 // mkdtemp makes the folder with mode 0700 under a name nobody could have planted.
-std::string MakeFreshFolder(const std::string& base) {
-    std::string name = WithSeparator(base) + "ZELT_Update-XXXXXX";
+std::string MakeFreshFolder(const std::string& base, const std::string& program) {
+    std::string name = WithSeparator(base) + program + "-XXXXXX";
     if (base.empty() || mkdtemp(name.data()) == nullptr) return std::string();
     std::string folder = WithSeparator(name);
     FoldersToRemove().Add(folder);
@@ -79,16 +79,16 @@ bool IsPrivateFolder(const std::string& path, unsigned user) {
 std::string ChooseTempFolder(const TempFolderPlaces& places) {
     if (!places.runtime.empty() && IsPrivateFolder(places.runtime, places.user)) return WithSeparator(places.runtime);
     for (const std::string& base : places.bases) {
-        std::string folder = MakeFreshFolder(base);
+        std::string folder = MakeFreshFolder(base, places.program);
         if (!folder.empty()) return folder;
     }
     return kNoTempFolder;
 }
 
 // Asked once: every call would otherwise make a folder of its own.
-std::string TempFolder() {
+std::string TempFolder(const std::string& program) {
     static const std::string folder = ChooseTempFolder(
-        {EnvironmentFolder("XDG_RUNTIME_DIR"), {EnvironmentFolder("TMPDIR"), "/tmp"}, geteuid()});
+        {EnvironmentFolder("XDG_RUNTIME_DIR"), {EnvironmentFolder("TMPDIR"), "/tmp"}, geteuid(), program});
     return folder;
 }
 

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,16 @@ int RunWithQtWindows(int argc, char** argv, CWinApp& app) {
 // Linux has no search of the program's own folder for shared libraries.
 void LoadLibrariesFromSystemOnly() {}
 
-int RunApplication(int argc, char** argv, CWinApp& app) {
-    // Without a display (or when asked to) the same window runs in the terminal.
-    if (WantTerminalHost()) return RunInTerminal(argc, argv, app);
+bool DisplayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') return true;
+    }
+    return false;
+}
+
+int RunApplication(int argc, char** argv, CWinApp& app, HostKind host) {
+    if (host == HostKind::Terminal) return RunInTerminal(argc, argv, app);
     return RunWithQtWindows(argc, argv, app);
 }
 

@@ -22,7 +22,7 @@ void QtControlSet::Build(std::span<const ControlTemplate> controls) {
     for (const ControlTemplate& control : controls) {
         QWidget* widget = Create(control);
         Place(*widget, control);
-        if (control.id != -1) {
+        if (control.id != kNoControlId) {
             widget->setObjectName(QStringLiteral("ctl%1").arg(control.id));
             m_byId[control.id] = widget;
         }

@@ -33,7 +33,6 @@ public:
     QtControlSet& Controls() { return m_controls; }
     const QtControlSet& Controls() const { return m_controls; }
     QWidget* Control(int id) const { return m_controls.Find(id); }
-    DialogBaseUnits BaseUnits() const { return m_base; }
     const QFont& LookFont() const { return m_boldFont; }
 
 

@@ -2,24 +2,16 @@
 
 #include <QString>
 
-// The pictures live in a static library: nothing would pull them into the program by itself.
-static int RegisterPictureResources() {
-    Q_INIT_RESOURCE(pictures);
-    return 0;
-}
-
-static void LoadPictureResources() { [[maybe_unused]] static const int registered = RegisterPictureResources(); }
-
+// The program compiles its pictures in under :/pictures/, with the numbers of the Windows
+// resources: the icon as icon/<id>.ico, bitmaps as bitmap/<id>.bmp.
 namespace platform::qt {
 
 QIcon ApplicationIcon() {
-    LoadPictureResources();
-    return QIcon(QStringLiteral(":/zelt/icon/128.ico"));
+    return QIcon(QStringLiteral(":/pictures/icon/128.ico"));
 }
 
 Picture LoadBitmapResource(int resourceId) {
-    LoadPictureResources();
-    QImage image(QStringLiteral(":/zelt/bitmap/%1.bmp").arg(resourceId));
+    QImage image(QStringLiteral(":/pictures/bitmap/%1.bmp").arg(resourceId));
     if (image.isNull()) return {};
     image = image.convertToFormat(QImage::Format_RGB888);
     Picture picture(image.width(), image.height(), Color{});

@@ -2,28 +2,12 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/terminal/TerminalHost.h"
 
 namespace platform {
-
-namespace {
-bool IsSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] != '\0';
-}
-}  // namespace
-
-bool WantTerminalHost() {
-    const char* host = std::getenv("ZELT_UPDATE_HOST");
-    if (host != nullptr && std::strcmp(host, "terminal") == 0) return true;
-    if (host != nullptr && std::strcmp(host, "window") == 0) return false;
-    return !IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY");
-}
 
 int RunInTerminal(int argc, char** argv, CWinApp& app) {
     TerminalOptions options;

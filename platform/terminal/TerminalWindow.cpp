@@ -10,7 +10,7 @@ namespace platform {
 TerminalWindow::TerminalWindow(CDialog& dialog, const TerminalOptions& options)
     : m_dialog(dialog), m_options(options) {
     for (const ControlTemplate& control : dialog.Layout().controls) {
-        if (control.id == -1) continue;
+        if (control.id == kNoControlId) continue;
         m_controls[control.id].text = std::string(control.text);
         m_controls[control.id].style = control.style;
     }

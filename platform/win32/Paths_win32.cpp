@@ -23,7 +23,7 @@ std::string ProgramPath() {
 
 // The platform's temporary path in its long form. A long form that does not fit the
 // 260-character buffer counts as a failure, like a failing conversion.
-std::string TempFolder() {
+std::string TempFolder(const std::string& /*program*/) {
     wchar_t shortPath[260] = L"";
     wchar_t longPath[260] = L"";
     GetTempPathW(260, shortPath);

@@ -100,9 +100,17 @@ protected:
     HostRun FailedRun(const std::string& name) {
         StartSimulator({"--ready-after", "1", "--version", "KX-ZQT-1.06"});
         StartProgram(name + ".out", name + ".err", {});
-        HostRun run{WaitForProgram(60s), folder.ReadFile(name + ".out"), folder.ReadFile(name + ".err")};
+        HostRun run{WaitForProgram(60s), Unnumbered(folder.ReadFile(name + ".out")), folder.ReadFile(name + ".err")};
         simulator->WaitForExit(3000);
         return run;
+    }
+
+    // Each run's simulator gets whichever pseudo-terminal is free: its number is no part of the run.
+    std::string Unnumbered(std::string text) const {
+        const std::string device = simulator->Path();
+        for (std::size_t at = text.find(device); at != std::string::npos; at = text.find(device, at))
+            text.replace(at, device.size(), "<simulator>");
+        return text;
     }
 };
 

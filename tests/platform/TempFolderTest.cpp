@@ -13,6 +13,9 @@
 
 namespace {
 
+// The program hands its name in; a fresh folder is named after it.
+constexpr const char* kProgram = "ZELT_Update";
+
 class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -23,7 +26,7 @@ protected:
     }
 
     platform::TempFolderPlaces Places(unsigned user) const {
-        return {folder / "runtime", {folder / "base"}, user};
+        return {folder / "runtime", {folder / "base"}, user, kProgram};
     }
 
     // A fresh folder of this process under the base, which the page image can be written to.
@@ -54,7 +57,7 @@ TEST_F(TempFolder, ARuntimeFolderOpenToOthersOrALinkIsNotUsed) {
 
     chmod((folder / "runtime").c_str(), 0700);
     std::filesystem::create_directory_symlink(folder / "runtime", folder / "link");
-    ExpectFreshFolder(platform::ChooseTempFolder({folder / "link", {folder / "base"}, geteuid()}));
+    ExpectFreshFolder(platform::ChooseTempFolder({folder / "link", {folder / "base"}, geteuid(), kProgram}));
 }
 
 // Another user made the folder of the old fixed name open to all, to swap the image in it.
@@ -65,17 +68,18 @@ TEST_F(TempFolder, AFolderPlantedUnderTheOldFixedNameIsNeverUsed) {
     if (geteuid() == 0) {
         ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
     }
-    const std::string chosen = platform::ChooseTempFolder({"", {folder / "base"}, geteuid()});
+    const std::string chosen = platform::ChooseTempFolder({"", {folder / "base"}, geteuid(), kProgram});
     EXPECT_NE(chosen, planted + "/");
     ExpectFreshFolder(chosen);
-    EXPECT_NE(platform::ChooseTempFolder({"", {folder / "base"}, geteuid()}), chosen);
+    EXPECT_NE(platform::ChooseTempFolder({"", {folder / "base"}, geteuid(), kProgram}), chosen);
 }
 
 TEST_F(TempFolder, TheNextBaseIsTriedAndWithoutAnyTheImageCannotBeCreated) {
     folder.WriteFile("file", "");
-    ExpectFreshFolder(platform::ChooseTempFolder({"", {"", folder / "missing", folder / "base"}, geteuid()}));
+    ExpectFreshFolder(platform::ChooseTempFolder({"", {"", folder / "missing", folder / "base"}, geteuid(), kProgram}));
 
-    const std::string none = platform::ChooseTempFolder({"", {folder / "missing", folder / "file"}, geteuid()});
+    const std::string none =
+        platform::ChooseTempFolder({"", {folder / "missing", folder / "file"}, geteuid(), kProgram});
     EXPECT_EQ(none, platform::kNoTempFolder);
     platform::File image;
     EXPECT_FALSE(image.Open(none + "Hex.tmp", platform::File::Mode::CreateReadWrite));

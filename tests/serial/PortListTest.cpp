@@ -277,14 +277,14 @@ TEST_F(PortList, ARepluggedAdapterIsListedUnderItsNumberAndOpensAtOnce) {
 
 // The rules on their own, where the window would hide a slip.
 TEST(PortTable, NamesCompareWithComOneToHundredIgnoringCase) {
-    EXPECT_EQ(ComPortNumber("COM1"), 1);
-    EXPECT_EQ(ComPortNumber("cOm100"), 100);
-    EXPECT_EQ(ComPortNumber("COM101"), 0);
-    EXPECT_EQ(ComPortNumber("COM07"), 0);
-    EXPECT_EQ(ComPortNumber("COM3 "), 0);
-    EXPECT_EQ(ComPortNumber("COM-3"), 0);
-    EXPECT_EQ(ComPortNumber("COM+3"), 0);
-    EXPECT_EQ(ComPortNumber(std::string("COM3\0", 5)), 0);
+    EXPECT_EQ(platform::PortNumberOfName("COM1"), 1);
+    EXPECT_EQ(platform::PortNumberOfName("cOm100"), 100);
+    EXPECT_EQ(platform::PortNumberOfName("COM101"), 0);
+    EXPECT_EQ(platform::PortNumberOfName("COM07"), 0);
+    EXPECT_EQ(platform::PortNumberOfName("COM3 "), 0);
+    EXPECT_EQ(platform::PortNumberOfName("COM-3"), 0);
+    EXPECT_EQ(platform::PortNumberOfName("COM+3"), 0);
+    EXPECT_EQ(platform::PortNumberOfName(std::string("COM3\0", 5)), 0);
 }
 
 TEST(PortTable, WantedPortMustStandInASlot) {

@@ -50,6 +50,18 @@ TEST_F(PortMap, ANewDeviceGetsTheLowestFreeNumberAndKeepsIt) {
                                  "\nCOM4=" + acm + "\n");
 }
 
+// Only a listing scans and writes the map; a lookup reads what the last listing found.
+TEST_F(PortMap, LookupsReadTheLastListingAndWriteNothing) {
+    const std::string usb = map.AddTty("ttyUSB0");
+    EXPECT_EQ(Listed(), Names{"COM1"});
+    const std::string acm = map.AddTty("ttyACM0");
+    EXPECT_EQ(platform::SerialDevicePath(1), usb);
+    EXPECT_EQ(platform::SerialDevicePath(2), "");
+    EXPECT_EQ(map.MapText(), "COM1=" + usb + "\n");
+    EXPECT_EQ(Listed(), (Names{"COM1", "COM2"}));
+    EXPECT_EQ(platform::SerialDevicePath(2), acm);
+}
+
 TEST_F(PortMap, HandEntriesAreHonouredAsTheyStand) {
     const std::string usb = map.AddTty("ttyUSB0");
     map.AddByIdLink("usb-Prolific-if00", "ttyUSB0");

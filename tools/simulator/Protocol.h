@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-// What the PC, the Base and the indicator's boot loader exchange. Defined here on their own,
-// apart from the updater's definitions, so that a mistake there cannot hide in both.
+// What the PC, the Base and the indicator's boot loader exchange. Defined here on their own, on
+// purpose, apart from the program's (update/Protocol.h): a device that shared the program's
+// constants would let a wrong constant pass every test.
 namespace sim {
 
 inline constexpr std::uint8_t kPollByte = 0xC0;

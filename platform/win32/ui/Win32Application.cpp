@@ -29,7 +29,9 @@ std::vector<std::string> ProgramArguments() {
 
 void LoadLibrariesFromSystemOnly() { win32::LoadLibrariesFromSystem32Only(); }
 
-int RunApplication(int /*argc*/, char** /*argv*/, CWinApp& app) {
+bool DisplayAvailable() { return true; }
+
+int RunApplication(int /*argc*/, char** /*argv*/, CWinApp& app, HostKind /*host*/) {
     InitCommonControls();
     win32::LoadSystemLibrary(L"riched20.dll");
     win32::Win32DialogBackend backend;

@@ -1,0 +1,24 @@
+#pragma once
+// What the PC side sends to the Base and to the indicator's boot loader, and what it expects
+// back: each constant defined here once. The Base's set-up commands are tables of their own
+// (BaseCommands.cpp). The simulator keeps its own copies on purpose.
+#include <cstdint>
+
+// Armed: the poll asks the indicator whether its boot loader has started; the ready byte says so.
+inline constexpr std::uint8_t kPollByte = 0xC0;
+inline constexpr std::uint8_t kReadyByte = 0xD0;
+
+// The version request, and the one version reply accepted besides an empty one.
+inline constexpr const char* kVersionRequest = "&*-KX-ZQT-TQ91-1.05";
+inline constexpr const char* kAcceptedVersion = "KX-ZQT-1.05";
+
+// The first byte after the version's CR: go ahead with the pages.
+inline constexpr std::uint8_t kGoAhead = '!';
+// The reply to each page.
+inline constexpr std::uint8_t kPageAccepted = '!';
+inline constexpr std::uint8_t kPageRejected = '@';
+// Sent in place of a page's offset once every page is in.
+inline constexpr std::uint8_t kEndMarker[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+
+// Stops the Base relaying to the radio module.
+inline constexpr const char* kStopRelaying = "<W";

@@ -1,0 +1,38 @@
+// The session's side of the handshake and page transfer: it runs the transfer on its port and
+// keeps the report; the transfer reaches the window and the Base link only through these calls.
+#include "platform/WinApp.h"
+#include "resources/Strings.h"
+#include "update/FirmwareTransfer.h"
+#include "update/UpdateSession.h"
+
+void CUpdateSession::RunTransfer() {
+    TransferFirmware();
+    DeletePageImage();
+}
+
+bool CUpdateSession::TransferFirmware() {
+    m_view->BeginWaitCursor();
+    m_bAbortRequested = false;
+    m_transfer = FirmwareTransfer(m_serial, PageImagePath(), m_nPageSize, *this).Run();
+    EndRun(m_transfer.outcome);
+    m_view->EndWaitCursor();
+    return m_transfer.outcome.kind == OutcomeKind::Succeeded;
+}
+
+bool CUpdateSession::RecheckFirmwareFile() { return CheckFirmwareFile(m_firmwareFileName); }
+
+void CUpdateSession::StoreUpdatedPort(int port) {
+    platform::AfxGetApp()->WriteProfileInt(kSettingsSection, kComPortEntry, port);
+}
+
+void CUpdateSession::OnPageAccepted(const TransferReport& sofar) { m_transfer = sofar; }
+
+void CUpdateSession::ShowProgress(platform::ProgressState state, int done, int total) {
+    m_view->ShowProgress(state, done, total);
+}
+
+void CUpdateSession::RequestAttention() { m_view->RequestAttention(); }
+
+void CUpdateSession::RedrawNow() { m_view->RedrawNow(); }
+
+void CUpdateSession::PaintAndHandleOneMessage() { m_view->PaintAndHandleOneMessage(); }

@@ -1,0 +1,39 @@
+// What a run shows: each status line and box goes to the view, and into the run's trace.
+#include "update/TransferTexts.h"
+#include "update/UpdateSession.h"
+
+namespace {
+
+const char* StatusKind(StatusLine line) {
+    switch (line) {
+        case StatusLine::BootLoader: return "status-boot-loader";
+        case StatusLine::FirmwareFile: return "status-firmware-file";
+        case StatusLine::Progress: return "status-progress";
+        case StatusLine::Result: return "status-result";
+        case StatusLine::Step: return "status-step";
+    }
+    return "status";
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+
+}  // namespace
+
+void CUpdateSession::ShowStatus(StatusLine line, const std::string& text) {
+    m_trace.Event(StatusKind(line), text);
+    m_view->ShowStatus(line, text);
+}
+
+// The first box of a run is the one that says why it ended.
+void CUpdateSession::ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon) {
+    m_trace.Event("message", caption + ": " + text);
+    if (m_trace.IsActive() && m_record.message.empty()) m_record.message = FirstLine(text);
+    m_view->ShowMessage(text, caption, icon);
+}
+
+void CUpdateSession::ShowFailure(const std::string& text, platform::MessageIcon icon) {
+    m_view->ShowProgress(platform::ProgressState::Error, m_transfer.pagesAccepted, m_transfer.pageCount);
+    m_view->RequestAttention();
+    ShowMessage(text, kErrorCaption, icon);
+    m_view->ShowProgress(platform::ProgressState::None, 0, 0);
+}
