@@ -11,6 +11,10 @@ namespace platform {
 std::optional<std::vector<std::string>> ReadInstalledSerialPortNames();
 // The device that stands for port COM<n>; empty when there is none.
 std::string SerialDevicePath(int port);
+// What stands behind port COM<n>, whose device is devicePath as SerialDevicePath gives it: a USB
+// adapter's product, maker, serial number and VID:PID, or "built-in serial port"; empty when
+// nothing is known.
+std::string SerialPortDescription(int port, const std::string& devicePath);
 // The user's file that names the ports; empty where the system lists them itself.
 std::string PortMapFilePath();
 
