@@ -454,8 +454,8 @@ HWND Driver::FindToolTips() const {
     return nullptr;
 }
 
-// The mouse rests on the control: the cursor is put there and the control told so, again
-// until the tip shows, since the tip hides when the cursor has moved off.
+// The mouse rests on the control: the cursor is put there and the control told so. A move
+// restarts the tip's delay, so it is told again only every 1.5 s, until the tip shows.
 void Driver::ToolTip() {
     HWND control = Control(NextInt());
     std::string expected = Unescape(Next());
@@ -465,9 +465,13 @@ void Driver::ToolTip() {
     if (SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0) == 0) throw Failure("the tooltip control has no tools");
     RECT rect = driver::ScreenRect(control);
     std::string shown;
+    DWORD moved = 0;
     bool found = WaitFor(ms, [&] {
-        SetCursorPos(rect.left + 4, (rect.top + rect.bottom) / 2);
-        PostMessageA(control, WM_MOUSEMOVE, 0, MAKELPARAM(4, (rect.bottom - rect.top) / 2));
+        if (moved == 0 || GetTickCount() - moved >= 1500) {
+            SetCursorPos(rect.left + 4, (rect.top + rect.bottom) / 2);
+            PostMessageA(control, WM_MOUSEMOVE, 0, MAKELPARAM(4, (rect.bottom - rect.top) / 2));
+            moved = GetTickCount() | 1;
+        }
         shown = driver::ControlText(tips);
         return shown.rfind(expected, 0) == 0;
     });
