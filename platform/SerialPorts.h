@@ -12,6 +12,10 @@ std::optional<std::vector<std::string>> ReadInstalledSerialPortNames();
 // The device that stands for port COM<n> in the last listing; empty when there is none.
 // It only looks: the port's open finds out whether the device is still there.
 std::string SerialDevicePath(int port);
+// What stands behind port COM<n>, whose device is devicePath as SerialDevicePath gives it: a USB
+// adapter's product, maker, serial number and VID:PID, or "built-in serial port"; empty when
+// nothing is known.
+std::string SerialPortDescription(int port, const std::string& devicePath);
 // The user's file that names the ports; empty where the system lists them itself.
 std::string PortMapFilePath();
 

@@ -9,6 +9,14 @@
 
 namespace {
 constexpr const char* kNoPortsMessage = "There are no serial ports installed on this computer.     ";
+
+// "/dev/ttyUSB0 (FT232R USB UART by FTDI, serial A1B2, 0403:6001)"; the path alone when nothing
+// more is known.
+std::string PortToolTip(int port) {
+    const std::string path = platform::SerialDevicePath(port);
+    const std::string description = platform::SerialPortDescription(port, path);
+    return description.empty() ? path : path + " (" + description + ")";
+}
 }  // namespace
 
 void CZELT_UpdateDlg::EnumerateSerialPorts() {
@@ -32,7 +40,8 @@ int CZELT_UpdateDlg::ChosenPort() const {
     return checked == 0 ? -1 : m_portTable[checked - IDC_PORT_1];
 }
 
-// A button per listed port, labelled with its name; on Linux its tooltip names the device.
+// A button per listed port, labelled with its name; its tooltip names the device and, where
+// known, what stands behind it.
 void CZELT_UpdateDlg::ShowPortButtons() {
     for (int slot = 0; slot < kPortButtonCount; ++slot) {
         const int id = IDC_PORT_1 + slot;
@@ -41,7 +50,7 @@ void CZELT_UpdateDlg::ShowPortButtons() {
         EnableDlgItem(id, port != -1);
         if (port == -1) continue;
         SetDlgItemText(id, "COM" + std::to_string(port));
-        Host()->SetDlgItemToolTip(id, platform::SerialDevicePath(port));
+        Host()->SetDlgItemToolTip(id, PortToolTip(port));
     }
 }
 

@@ -50,8 +50,8 @@ QWidget* QtControlSet::Create(const ControlTemplate& control) {
     return new QWidget(&m_window);
 }
 
-// Enter presses no button of its own accord: the dialog sends the default button's command,
-// 1 when the layout has none.
+// Enter presses no button of its own accord: the window presses the focused push button, else
+// sends the default button's command, 1 when the layout has none.
 QWidget* QtControlSet::CreatePushButton(const ControlTemplate& control) {
     auto* button = new QPushButton(ToQString(control.text), &m_window);
     button->setAutoDefault(false);

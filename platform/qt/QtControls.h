@@ -31,7 +31,7 @@ public:
     int CheckedRadioButton(int first, int last) const;
     // The first control in layout order with a tab stop that can take the focus.
     QWidget* FirstTabStop() const;
-    // Enter presses the default push button of the layout, or sends command 1.
+    // Enter without a focused push button presses the default one of the layout, or sends command 1.
     int DefaultCommandId() const { return m_defaultCommandId; }
 
 private:

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimerEvent>
 
 #include "platform/Paint.h"
@@ -78,13 +79,22 @@ int QtDialogWindow::RunModalLoop() {
 
 void QtDialogWindow::DispatchCommand(int id) { m_dialog.Dispatch(EventKind::Command, static_cast<unsigned>(id)); }
 
+// As in a Win32 dialog: the push button with the focus is pressed; without one, the default.
+void QtDialogWindow::PressEnter() {
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (button != nullptr && button->isEnabled() && button->isVisible())
+        button->click();
+    else
+        DispatchCommand(m_controls.DefaultCommandId());
+}
+
 void QtDialogWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Escape:
             m_dialog.RequestClose(CloseRequest::EscapeKey);
             break;
         case Qt::Key_Return:
-        case Qt::Key_Enter: DispatchCommand(m_controls.DefaultCommandId()); break;
+        case Qt::Key_Enter: PressEnter(); break;
         default: QDialog::keyPressEvent(event); return;
     }
     event->accept();

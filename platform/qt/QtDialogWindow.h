@@ -59,6 +59,7 @@ protected:
 private:
     void ApplyWindowStyle(QWidget* owner);
     void DispatchCommand(int id);
+    void PressEnter();
     void PaintWindow();
 
     CDialog& m_dialog;

@@ -9,6 +9,8 @@ namespace platform {
 
 char PathSeparator() { return '\\'; }
 
+// From the program's own file, not from the command line: a path cut at its first blank, or a
+// program started without its folder, would point at the wrong folder.
 std::string ProgramPath() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {

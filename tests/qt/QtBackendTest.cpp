@@ -88,14 +88,18 @@ TEST(QtBackend, RadioButtonsFormOneExclusiveGroupThatTheProgramMayClear) {
     });
 }
 
-TEST(QtBackend, EnterIsCommandOneWhicheverButtonHasTheFocus) {
+TEST(QtBackend, EnterPressesTheFocusedPushButtonElseSendsCommandOne) {
     ProbeDialog dialog;
     QtDialogDriver::Run(dialog, [&dialog](QtDialogProbe& probe) {
         EXPECT_TRUE(probe.Click(kButtonB));  // takes the focus as a mouse click does
         probe.Flush();
         probe.PressEnter();
         probe.Flush();
-        EXPECT_EQ(EventsOf(probe, dialog), (std::vector<std::string>{"init", "B", "command 1"}));
+        EXPECT_TRUE(probe.Click(kRadio2));
+        probe.Flush();
+        probe.PressEnter();
+        probe.Flush();
+        EXPECT_EQ(EventsOf(probe, dialog), (std::vector<std::string>{"init", "B", "B", "radio 2", "command 1"}));
         EXPECT_EQ(probe.OpenWindowCount(), 1);
     });
 }

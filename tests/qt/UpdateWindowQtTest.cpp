@@ -8,6 +8,7 @@
 #include "platform/qt/QtDialogWindow.h"
 #include "resources/Resource.h"
 #include "tests/qt/support/QtDialogDriver.h"
+#include "tests/support/ScopedPortMap.h"
 #include "tests/support/TestFolder.h"
 #include "ui/WindowTexts.h"
 #include "ui/ZELT_UpdateDlg.h"
@@ -92,12 +93,9 @@ TEST_F(UpdateWindowQt, LaysOutItsControlsInDialogUnitsOfItsFont) {
     });
 }
 
-TEST_F(UpdateWindowQt, EnterDoesNothingAndEscapeEndsTheIdleWindow) {
+TEST_F(UpdateWindowQt, EscapeEndsTheIdleWindow) {
     int result = QtDialogDriver::Run(dialog, [](QtDialogProbe& probe) {
         AnswerTheDescriptionFileWarning(probe);
-        probe.PressEnter();
-        probe.Flush();
-        EXPECT_EQ(probe.OpenWindowCount(), 1);
         probe.PressEscape();
         EXPECT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow() == nullptr; }));
     });
@@ -136,6 +134,53 @@ TEST_F(UpdateWindowQt, ContactInformationOpensTheAboutBoxOverTheWindow) {
         EXPECT_TRUE(probe.Click(IDC_DONE));
         EXPECT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow() == nullptr; }));
     });
+}
+
+// Enter presses the focused push button, as in a Win32 dialog. Begin Update is seen pressed by
+// the port it cannot open: COM1's device is a plain file.
+TEST(UpdateWindowEnterQt, EnterPressesTheFocusedPushButtonOnly) {
+    struct Case {
+        const char* what;
+        int focus;  // 0: no control has the focus
+        const char* box;
+        bool ends;
+    } const cases[] = {
+        {"Begin Update", IDC_BEGIN_UPDATE, "Unable to open serial port COM1     ", false},
+        {"Done", IDC_DONE, nullptr, true},
+        {"a port button", IDC_PORT_1, nullptr, false},
+        {"nothing focused", 0, nullptr, false},
+    };
+    TestFolder folder;
+    folder.WriteFile("Veltaro_TQ91_OBQ_ZQT.txt", "1.07\nTQ91_ZQT_v1.07.bin\n");
+    folder.WriteFile("TQ91_ZQT_v1.07.bin", "firmware");
+    folder.WriteFile("node", "");
+    ScopedPortMap portMap{folder.Path(), "COM1=" + folder.Path() + "node\n"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CUpdateSession session;
+        session.SetFolders(folder.Path(), folder.Path());
+        CZELT_UpdateDlg dialog{session};
+        int result = QtDialogDriver::Run(dialog, [&c](QtDialogProbe& probe) {
+            ASSERT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow()->isVisible(); }));
+            ASSERT_TRUE(probe.Enabled(IDC_BEGIN_UPDATE));
+            probe.OnWindowThread([&c] {
+                QWidget* focused = QtDialogProbe::TopWindow()->focusWidget();
+                if (c.focus == 0 && focused != nullptr) focused->clearFocus();
+                if (c.focus != 0) QtDialogProbe::Widget(c.focus)->setFocus();
+            });
+            probe.PressEnter();
+            if (c.ends) {
+                EXPECT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow() == nullptr; }));
+                return;
+            }
+            std::optional<SeenMessageBox> box = probe.AnswerMessageBox(std::chrono::milliseconds(c.box ? 5000 : 300));
+            EXPECT_EQ(box.has_value() ? box->text : "none", c.box ? c.box : "none");
+            EXPECT_EQ(probe.OpenWindowCount(), 1);
+            EXPECT_TRUE(probe.Click(IDC_DONE));
+            EXPECT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow() == nullptr; }));
+        });
+        EXPECT_EQ(result, IDC_DONE);
+    }
 }
 
 }  // namespace

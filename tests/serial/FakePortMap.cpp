@@ -31,6 +31,17 @@ std::string FakePortMap::AddTty(const std::string& name, bool hardware, const st
     return AddNode(name);
 }
 
+std::string FakePortMap::AddUsbTty(const std::string& name, const std::map<std::string, std::string>& attributes) const {
+    const std::string usb = "sys/devices/pci0000:00/0000:00:14.0/usb1/1-" + name;
+    const std::string usbInterface = usb + "/1-" + name + ":1.0";
+    const std::string device = name.rfind("ttyUSB", 0) == 0 ? usbInterface + "/" + name : usbInterface;
+    fs::create_directories(m_folder / device);
+    for (const auto& [attribute, value] : attributes) m_folder.WriteFile(usb + "/" + attribute, value);
+    fs::create_directories(m_places.ttyClass + name);
+    fs::create_directory_symlink(m_folder / device, m_places.ttyClass + name + "/device");
+    return AddNode(name);
+}
+
 void FakePortMap::RemoveTty(const std::string& name) const {
     fs::remove_all(m_places.ttyClass + name);
     fs::remove(m_places.devFolder + name);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -248,12 +249,13 @@ TEST_F(PortList, ARepluggedAdapterIsListedUnderItsNumberAndOpensAtOnce) {
     ASSERT_EQ(grantpt(master), 0);
     ASSERT_EQ(unlockpt(master), 0);
     const std::string id = "usb-FTDI_FT232R_A1B2-if00-port0";
+    const std::map<std::string, std::string> adapter = {{"idVendor", "0403"}, {"idProduct", "6001"}, {"serial", "A1B2"}};
     map.AddTty("ttyACM0");
-    map.AddTty("ttyUSB0");
+    map.AddUsbTty("ttyUSB0", adapter);
     const std::string byId = map.AddByIdLink(id, "ttyUSB0");
     dialog->OnRefreshSerialPorts();
     ASSERT_EQ(Labels(), (std::vector<std::string>{"COM1", "COM2"}));
-    EXPECT_EQ(host.Control(IDC_PORT_1 + 1).toolTip, byId);
+    EXPECT_EQ(host.Control(IDC_PORT_1 + 1).toolTip, byId + " (serial A1B2, 0403:6001)");
 
     map.RemoveTty("ttyUSB0");
     std::filesystem::remove(byId);
@@ -261,18 +263,60 @@ TEST_F(PortList, ARepluggedAdapterIsListedUnderItsNumberAndOpensAtOnce) {
     EXPECT_EQ(Labels(), (std::vector<std::string>{"COM1"}));
 
     // Plugged in again as ttyUSB1; its node is a real terminal here, so that it can be opened.
-    map.AddTty("ttyUSB1");
+    map.AddUsbTty("ttyUSB1", adapter);
     std::filesystem::remove(map.Places().devFolder + "ttyUSB1");
     std::filesystem::create_symlink(ptsname(master), map.Places().devFolder + "ttyUSB1");
     map.AddByIdLink(id, "ttyUSB1");
     dialog->OnRefreshSerialPorts();
     EXPECT_EQ(Labels(), (std::vector<std::string>{"COM1", "COM2"}));
+    // Its node leads to the pseudo-terminal, of which sysfs says nothing.
     EXPECT_EQ(host.Control(IDC_PORT_1 + 1).toolTip, byId);
     EXPECT_TRUE(host.Enabled(IDC_PORT_1 + 1));
     CRS232 port;
     EXPECT_TRUE(port.Open(2, 38400, 'N', 8, 1));
     port.Close();
     close(master);
+}
+
+// Each port's tooltip: its device, then what sysfs says of it, where it says anything.
+TEST_F(PortList, EachPortsTooltipSaysWhatStandsBehindIt) {
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> usb;  // the USB device's attributes
+        const char* description;
+    } const cases[] = {
+        {"everything known",
+         {{"idVendor", "0403\n"}, {"idProduct", "6001\n"}, {"manufacturer", "FTDI\n"}, {"product", "FT232R USB UART\n"},
+          {"serial", "A1B2C3D4\n"}},
+         " (FT232R USB UART by FTDI, serial A1B2C3D4, 0403:6001)"},
+        {"ids only", {{"idVendor", "2341\n"}, {"idProduct", "0043\n"}}, " (2341:0043)"},
+        {"maker and odd ids", {{"manufacturer", "  Prolific \x1b[2J\n"}, {"idVendor", "67b\n"}, {"idProduct", "2303"}},
+         " (Prolific [2J)"},
+        {"a USB device that says nothing of use", {{"idVendor", "zz\n"}, {"product", " \n"}}, ""},
+    };
+    for (const char* tty : {"ttyUSB0", "ttyACM0"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(tty) + ": " + c.what);
+            std::filesystem::remove_all(map.Places().ttyClass);
+            std::filesystem::remove_all(map.Folder() / "sys/devices");
+            std::filesystem::create_directories(map.Places().ttyClass);
+            const std::string node = map.AddUsbTty(tty, c.usb);
+            map.WriteMap("COM4=" + node + "\n");
+            dialog->OnRefreshSerialPorts();
+            ASSERT_EQ(Labels(), std::vector<std::string>{"COM4"});
+            EXPECT_EQ(host.Control(IDC_PORT_1).toolTip, node + c.description);
+        }
+    }
+}
+
+TEST_F(PortList, ABuiltInPortSaysSoAndAByIdLinkLeadsToTheSameWords) {
+    map.AddTty("ttyS0", true, "4");
+    map.AddUsbTty("ttyUSB3", {{"idVendor", "10c4"}, {"idProduct", "ea60"}, {"product", "CP2102"}});
+    const std::string byId = map.AddByIdLink("usb-Silicon_CP2102_0001-if00-port0", "ttyUSB3");
+    dialog->OnRefreshSerialPorts();
+    ASSERT_EQ(Labels(), (std::vector<std::string>{"COM1", "COM2"}));
+    EXPECT_EQ(host.Control(IDC_PORT_1).toolTip, map.Places().devFolder + "ttyS0 (built-in serial port)");
+    EXPECT_EQ(host.Control(IDC_PORT_1 + 1).toolTip, byId + " (CP2102, 10c4:ea60)");
 }
 
 // The rules on their own, where the window would hide a slip.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/ExitStatus.h"
 #include "app/TerminalUpdateRun.h"
@@ -102,6 +103,28 @@ TEST_F(TerminalHost, PrintsTheRunAndEndsWithStatusZeroAfterSuccess) {
                           " firmware has been successfully updated.     \n\n"),
               std::string::npos);
     EXPECT_EQ(output.find('\r'), std::string::npos);
+}
+
+// The port list says what stands behind each port, as sysfs tells it: here a USB adapter whose
+// tty's device is its interface, the USB device above it.
+TEST_F(TerminalHost, PrintsWhatStandsBehindEachPortAfterItsDevice) {
+    const std::string usb = "sys/devices/usb1/1-2/";
+    std::filesystem::create_directories(folder.Path() + usb + "1-2:1.0");
+    std::filesystem::create_directories(folder.Path() + "sys/class/tty/ttyACM0");
+    std::filesystem::create_directory_symlink(folder.Path() + usb + "1-2:1.0", folder.Path() + "sys/class/tty/ttyACM0/device");
+    for (const auto& [name, value] : {std::pair{"idVendor", "10c4\n"}, {"idProduct", "EA60\n"},
+                                      {"manufacturer", "Silicon Labs\n"}, {"product", "CP2102\n"}})
+        folder.WriteFile(usb + name, value);
+    std::filesystem::create_directories(folder.Path() + "dev");
+    folder.WriteFile("dev/ttyACM0", "");
+    folder.WriteFile("config/Quendrel Systems/serial-ports.conf", "COM7=" + folder.Path() + "dev/ttyACM0\n");
+    places.ttyClass = folder.Path() + "sys/class/tty/";
+    places.devFolder = folder.Path() + "dev/";
+    platform::SetPortMapPlaces(&places);
+    EXPECT_EQ(Run(), kExitSuccess);
+    EXPECT_NE(output.find("  (*) COM7  " + folder.Path() + "dev/ttyACM0 (CP2102 by Silicon Labs, 10c4:ea60)\n"),
+              std::string::npos)
+        << output;
 }
 
 TEST_F(TerminalHost, PrintsAFailureBoxWordForWordAndEndsNonZero) {

@@ -44,6 +44,9 @@
 //                              the mouse moves, the left button goes down or up, or the right
 //                              button goes down, over the start of the control's text
 //   focus ID                   the keyboard focus is on the control
+//   tooltip ID TEXT MS         the window has a tooltip control with a tool for the control;
+//                              with the mouse resting over the control, the tip shown within MS
+//                              begins with TEXT (the tip is printed)
 //   wait-file PATH MS          wait until the file exists
 //
 // The checks of what the window shows wait up to 5 s for it to be painted so.
@@ -54,6 +57,8 @@
 
 #include "DriverScreen.h"
 #include "DriverWindows.h"
+
+#include <commctrl.h>
 
 namespace {
 
@@ -152,6 +157,8 @@ private:
     void Fits();
     void Mouse();
     void Focus();
+    void ToolTip();
+    HWND FindToolTips() const;
     void WaitFile();
     COLORREF NextColor();
     MessageBoxView FindMessageBox();
@@ -194,6 +201,7 @@ void Driver::Step(const std::string& step) {
     else if (step == "fits") Fits();
     else if (step == "mouse") Mouse();
     else if (step == "focus") Focus();
+    else if (step == "tooltip") ToolTip();
     else if (step == "wait-file") WaitFile();
     else throw Failure("unknown step " + step);
     std::fflush(stdout);
@@ -436,6 +444,39 @@ void Driver::Focus() {
         return focus == expected;
     });
     if (!found) throw Failure("the focus is on control " + std::to_string(focus != nullptr ? GetDlgCtrlID(focus) : 0));
+}
+
+// The tooltip control that the window owns, among the top-level windows of its class.
+HWND Driver::FindToolTips() const {
+    HWND tips = nullptr;
+    while ((tips = FindWindowExA(nullptr, tips, "tooltips_class32", nullptr)) != nullptr)
+        if (GetWindow(tips, GW_OWNER) == m_window) return tips;
+    return nullptr;
+}
+
+// The mouse rests on the control: the cursor is put there and the control told so. A move
+// restarts the tip's delay, so it is told again only every 1.5 s, until the tip shows.
+void Driver::ToolTip() {
+    HWND control = Control(NextInt());
+    std::string expected = Unescape(Next());
+    DWORD ms = NextMs();
+    HWND tips = nullptr;
+    if (!WaitFor(kSettleMs, [&] { return (tips = FindToolTips()) != nullptr; })) throw Failure("no tooltip control");
+    if (SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0) == 0) throw Failure("the tooltip control has no tools");
+    RECT rect = driver::ScreenRect(control);
+    std::string shown;
+    DWORD moved = 0;
+    bool found = WaitFor(ms, [&] {
+        if (moved == 0 || GetTickCount() - moved >= 1500) {
+            SetCursorPos(rect.left + 4, (rect.top + rect.bottom) / 2);
+            PostMessageA(control, WM_MOUSEMOVE, 0, MAKELPARAM(4, (rect.bottom - rect.top) / 2));
+            moved = GetTickCount() | 1;
+        }
+        shown = driver::ControlText(tips);
+        return shown.rfind(expected, 0) == 0;
+    });
+    std::printf("  tip \"%s\"\n", Escape(shown).c_str());
+    if (!found) throw Failure("the tip reads \"" + Escape(shown) + "\", not \"" + Escape(expected) + "...\"");
 }
 
 void Driver::WaitFile() {

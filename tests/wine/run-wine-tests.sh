@@ -192,12 +192,13 @@ test_port_missing() {
     text 1006 "Begin Update" enabled 2 1 click 2 exit 10000
 }
 
-# Lower-case data counts, duplicates show once, COM150, COM07 and "COM 4" are not ports.
+# Lower-case data counts, duplicates show once, COM150, COM07 and "COM 4" are not ports. A port
+# button's tooltip names its device, and what the system knows of it after that.
 test_port_list() {
   wine_serial_ports "A=COM3" "B=com7" "C=COM3" "D=COM150" "E=COM07" "F=COM 4" "G=COM10"
   drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 \
     text 2001 COM3 text 2002 COM7 text 2003 COM10 visible 2004 0 enabled 2004 0 visible 2022 0 \
-    checked 2001 0 checked 2002 1 checked 2003 0 \
+    checked 2001 0 checked 2002 1 checked 2003 0 tooltip 2002 '\\\\.\\COM7' 10000 \
     click 2001 checked 2001 1 click 1012 checked 2002 1 \
     click 2 exit 10000
 }

@@ -2,6 +2,8 @@
 
 #include "platform/win32/ui/Win32Taskbar.h"
 
+#include <commctrl.h>
+
 #include <vector>
 
 #include "platform/win32/WideText.h"
@@ -45,8 +47,37 @@ bool Win32DialogHost::IsDlgItemVisible(int id) const {
     return (GetWindowLongPtrW(Item(id), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-// Port names are their own explanation on Windows.
-void Win32DialogHost::SetDlgItemToolTip(int, const std::string&) {}
+// One tooltip control for the window, made with the first tip; each control is a tool of it,
+// its mouse messages relayed by the control's subclass. An empty text takes the tip away.
+void Win32DialogHost::SetDlgItemToolTip(int id, const std::string& text) {
+    HWND item = Item(id);
+    if (item == nullptr) return;
+    if (m_toolTips == nullptr) m_toolTips = CreateToolTips();
+    if (m_toolTips == nullptr) return;
+    std::wstring wide = Wide(text);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = m_window;
+    tool.uId = reinterpret_cast<UINT_PTR>(item);
+    tool.lpszText = wide.data();
+    const bool known = m_toolIds.count(id) != 0;
+    if (text.empty()) {
+        if (known) SendMessageW(m_toolTips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        m_toolIds.erase(id);
+    } else if (known) {
+        SendMessageW(m_toolTips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    } else if (SendMessageW(m_toolTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE) {
+        m_toolIds.insert(id);
+    }
+}
+
+// Shown also while the window is not the active one; it goes with the window.
+HWND Win32DialogHost::CreateToolTips() const {
+    const DWORD style = WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX;
+    return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                           CW_USEDEFAULT, CW_USEDEFAULT, m_window, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
 
 void Win32DialogHost::CheckRadioButton(int first, int last, int check) {
     ::CheckRadioButton(m_window, first, last, check);

@@ -1,6 +1,7 @@
 #pragma once
-#include <memory>
 // The window operations that a dialog uses, over one Win32 dialog window.
+#include <memory>
+#include <set>
 #include <string>
 
 #include "platform/Dialog.h"
@@ -14,7 +15,11 @@ public:
 
     CDialog& Dialog() const { return m_dialog; }
     HWND Window() const { return m_window; }
-    void AttachWindow(HWND window) { m_window = window; }
+    void AttachWindow(HWND window) {
+        m_window = window;
+        m_toolTips = nullptr;
+        m_toolIds.clear();
+    }
 
     int WaitCursorDepth() const { return m_waitCursorDepth; }
 
@@ -56,12 +61,15 @@ public:
 
 private:
     HWND Item(int id) const { return GetDlgItem(m_window, id); }
+    HWND CreateToolTips() const;
 
     CDialog& m_dialog;
     HWND m_window = nullptr;
     int m_waitCursorDepth = 0;
     HCURSOR m_cursorBeforeWait = nullptr;
     unsigned m_systemMenuEntry = 0;
+    HWND m_toolTips = nullptr;  // made at the first tooltip, destroyed with the window
+    std::set<int> m_toolIds;    // the controls that have a tip
     std::unique_ptr<TaskbarButton> m_taskbar;  // made at the first progress report
 };
 
