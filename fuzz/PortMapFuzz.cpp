@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "fuzz/FuzzFile.h"
+#include "platform/PortName.h"
 #include "platform/posix/PortMap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!entries) return 0;
     for (const platform::PortMapEntry& entry : *entries) {
         const int port = platform::PortNumberOfName(entry.name);
-        if (port < 0 || port > 100 || entry.name.empty() || entry.path.empty()) __builtin_trap();
+        if (port < 0 || port > platform::kHighestPortNumber || entry.name.empty() || entry.path.empty()) __builtin_trap();
     }
     return 0;
 }
