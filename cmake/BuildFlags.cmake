@@ -31,7 +31,8 @@ if(ZELT_DEB_HARDENING)
       add_compile_options(${flags})
     endif()
   endforeach()
-  # hardening-check also asks for these two, which dpkg-buildflags adds from Debian 13 on.
+  # Stack clash and control-flow protection for our own code as well, which dpkg-buildflags
+  # adds from Debian 13 on.
   add_compile_options(-fstack-clash-protection -fcf-protection)
   include(CheckPIESupported)
   check_pie_supported()

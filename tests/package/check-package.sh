@@ -29,8 +29,11 @@ lintian --fail-on error,warning --suppress-tags-from-file tests/package/lintian-
 # Built as Debian builds its own programs: no hardening tag, even at the info level.
 hardening=$(lintian -I --suppress-tags-from-file tests/package/lintian-kept-tags "$deb" | grep 'hardening-' || true)
 [[ -z "$hardening" ]] || fail "lintian: $hardening"
+# Control-flow protection needs every object of a program marked, and Debian 12's own start-up
+# objects are not (its programs carry none), so hardening-check is not asked about it; stack
+# clash protection it reports as unknown where no frame is large enough to need a probe.
 for program in "$work"/root/usr/lib/zelt-update/ZELT_Update "$work"/root/usr/bin/zelt-simulator; do
-  hardening-check "$program"
+  hardening-check --nocfprotection "$program"
 done
 
 echo "== install"
