@@ -19,6 +19,6 @@ rm -f "dist/ZELT_Update-$version-win32.zip"
 # Fixed times, a fixed order and no extra attributes: the same zip from the same commit.
 find "$stage/ZELT_Update" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$stage" && find ZELT_Update | LC_ALL=C sort | zip -q -X -@ -) >"dist/ZELT_Update-$version-win32.zip"
-strip-nondeterminism -q -T "$SOURCE_DATE_EPOCH" "dist/ZELT_Update-$version-win32.zip"
+strip-nondeterminism -T "$SOURCE_DATE_EPOCH" "dist/ZELT_Update-$version-win32.zip"
 bash tools/write-checksums.sh
 echo "dist/ZELT_Update-$version-win32.zip"

@@ -27,7 +27,7 @@ for target in "${targets[@]}"; do
     tail -n 40 "$scratch.log"
     status=1
   else
-    grep -E '^#[0-9]+ +(DONE|INITED)' "$scratch.log" | tail -n 1 || true
+    grep -E '^#[0-9]+[[:space:]]+(DONE|INITED)' "$scratch.log" | tail -n 1 || true
   fi
   rm -rf "$scratch" "$scratch.log"
 done
