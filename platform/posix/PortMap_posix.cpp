@@ -1,8 +1,4 @@
 // The port map file: read as it stands, new devices appended, nothing else rewritten.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <sstream>
 
