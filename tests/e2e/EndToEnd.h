@@ -11,7 +11,7 @@
 
 #include "platform/posix/PortMap.h"
 #include "tests/e2e/SimulatorTraffic.h"
-#include "tests/qt/support/QtDialogDriver.h"
+#include "tests/support/qt/QtDialogDriver.h"
 #include "tests/simulator/SimulatorProcess.h"
 #include "tests/support/TestFolder.h"
 #include "ui/ZELT_UpdateDlg.h"

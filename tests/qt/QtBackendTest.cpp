@@ -11,7 +11,7 @@
 
 #include "platform/qt/QtDialogWindow.h"
 #include "tests/qt/ProbeDialog.h"
-#include "tests/qt/support/QtDialogDriver.h"
+#include "tests/support/qt/QtDialogDriver.h"
 
 using namespace std::chrono_literals;
 using platform::kIdCancel;

@@ -9,7 +9,7 @@
 #include "platform/qt/QtDialogBackend.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "tests/qt/ProbeDialog.h"
-#include "tests/qt/support/QtDialogDriver.h"
+#include "tests/support/qt/QtDialogDriver.h"
 
 using platform::kIdCancel;
 using platform::qt::QtDialogWindow;

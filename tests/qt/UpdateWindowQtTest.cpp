@@ -7,7 +7,7 @@
 
 #include "platform/qt/QtDialogWindow.h"
 #include "resources/Resource.h"
-#include "tests/qt/support/QtDialogDriver.h"
+#include "tests/support/qt/QtDialogDriver.h"
 #include "tests/support/ScopedPortMap.h"
 #include "tests/support/TestFolder.h"
 #include "ui/WindowTexts.h"

@@ -8,15 +8,14 @@
 #include <iostream>
 
 #include "tests/support/FakeClock.h"
-#include "update/UpdateSession.h"
+#include "serial/BusyWait.h"
 
 namespace {
 
 TEST(BusyWait, ZeroReturnsAtOnce) {
     FakeClock clock;
     ScopedClock useClock(clock);
-    CUpdateSession session;
-    session.BusyWait(0);
+    WaitAtLeast(0);
     EXPECT_EQ(clock.waits, 0);
     EXPECT_EQ(clock.now, 1000u);
 }
@@ -24,8 +23,7 @@ TEST(BusyWait, ZeroReturnsAtOnce) {
 TEST(BusyWait, AWaitAcrossTheTickCounterWrapLastsTheGivenTime) {
     FakeClock clock(0xFFFFFF00u);
     ScopedClock useClock(clock);
-    CUpdateSession session;
-    session.BusyWait(500);
+    WaitAtLeast(500);
     EXPECT_EQ(clock.waited, 500u);
     EXPECT_EQ(clock.now, 0x000000F4u);
 }
@@ -47,9 +45,8 @@ TEST(BusyWait, EndsOnlyWhenTheTickCounterHasMovedByTheGivenTime) {
     for (std::uint32_t ms : asked) {
         CoarseClock clock;
         ScopedClock useClock(clock);
-        CUpdateSession session;
-        const std::uint32_t start = clock.TickCount();
-        session.BusyWait(ms);
+            const std::uint32_t start = clock.TickCount();
+        WaitAtLeast(ms);
         EXPECT_GE(clock.TickCount() - start, ms) << ms << " ms";
         EXPECT_LT(clock.TickCount() - start, ms + 16) << ms << " ms";
     }
@@ -64,7 +61,6 @@ double ThreadCpuMs() {
 // The real clock: never shorter than asked, well under a millisecond over, and no core kept busy.
 // A loaded machine may wake the thread late now and then, so the best of five rounds counts.
 TEST(BusyWait, RealWaitsAreNeverShortAndBarelyLong) {
-    CUpdateSession session;
     const std::uint32_t asked[] = {1, 2, 3, 5, 10, 20, 30};
     double worstOvershootMs = 0;
     double worstBestOvershootMs = 0;
@@ -73,7 +69,7 @@ TEST(BusyWait, RealWaitsAreNeverShortAndBarelyLong) {
         double bestOvershootMs = 1e9;
         for (int round = 0; round < 5; ++round) {
             const auto start = std::chrono::steady_clock::now();
-            session.BusyWait(ms);
+            WaitAtLeast(ms);
             const double tookMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             EXPECT_GE(tookMs, ms);
             EXPECT_LT(tookMs, ms + 50.0);

@@ -4,10 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "app/ZELT_UpdateApp.h"
 #include "platform/Dialog.h"
+#include "platform/WinApp.h"
 #include "tests/support/FakeDialogHost.h"
 
 int main(int argc, char** argv) {
@@ -18,8 +19,12 @@ int main(int argc, char** argv) {
     setenv("XDG_STATE_HOME", (home + "/state").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", "", 1);
     setenv("TMPDIR", home.c_str(), 1);
-    theApp.SetAppName("ZELT_Update");
-    theApp.SetRegistryKey("Quendrel Systems");
+    // The program's own application object where a test links it, else one of the framework's:
+    // settings are read and written under the same names either way.
+    static std::unique_ptr<platform::CWinApp> standIn;
+    if (platform::AfxGetApp() == nullptr) standIn = std::make_unique<platform::CWinApp>();
+    platform::AfxGetApp()->SetAppName("ZELT_Update");
+    platform::AfxGetApp()->SetRegistryKey("Quendrel Systems");
     static FakeDialogBackend backend;
     platform::SetDialogBackend(&backend);
     ::testing::InitGoogleTest(&argc, argv);

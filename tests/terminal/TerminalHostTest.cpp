@@ -15,10 +15,10 @@
 #include "app/TerminalUpdateRun.h"
 #include "platform/posix/PortMap.h"
 #include "platform/terminal/TerminalHost.h"
+#include "tests/support/FakeBootLoader.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeSerialDevice.h"
 #include "tests/support/TestFolder.h"
-#include "tests/update/FakeBootLoader.h"
 #include "ui/ZELT_UpdateDlg.h"
 
 namespace {

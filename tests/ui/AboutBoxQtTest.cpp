@@ -8,7 +8,7 @@
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtLinkText.h"
 #include "resources/Resource.h"
-#include "tests/qt/support/QtDialogDriver.h"
+#include "tests/support/qt/QtDialogDriver.h"
 #include "tests/support/TestFolder.h"
 #include "tests/ui/FakeDesktop.h"
 #include "ui/ZELT_UpdateDlg.h"

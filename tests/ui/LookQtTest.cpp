@@ -6,7 +6,7 @@
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtPictures.h"
 #include "resources/Resource.h"
-#include "tests/qt/support/QtDialogDriver.h"
+#include "tests/support/qt/QtDialogDriver.h"
 #include "tests/support/TestFolder.h"
 #include "ui/FloodFill.h"
 #include "ui/ZELT_UpdateDlg.h"

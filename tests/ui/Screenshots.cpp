@@ -15,12 +15,11 @@
 #include <fstream>
 #include <thread>
 
-#include "app/ZELT_UpdateApp.h"
 #include "platform/qt/QtDialogBackend.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "resources/Resource.h"
-#include "tests/qt/support/QtDialogDriver.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/qt/QtDialogDriver.h"
 #include "ui/ZELT_UpdateDlg.h"
 
 extern char** environ;

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "serial/RS232.h"
+#include "tests/support/FakeBootLoader.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeSerialDevice.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/WrittenTexts.h"
-#include "tests/update/FakeBootLoader.h"
 #include "update/FirmwareTransfer.h"
 
 namespace {

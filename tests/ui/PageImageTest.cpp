@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/firmware/FirmwareWindow.h"
+#include "tests/ui/FirmwareWindow.h"
 
 namespace {
 

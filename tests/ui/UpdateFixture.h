@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/ZELT_UpdateApp.h"
 #include "platform/File.h"
+#include "platform/WinApp.h"
 #include "resources/Resource.h"
+#include "tests/support/FakeBootLoader.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeDialogHost.h"
 #include "tests/support/FakeSerialDevice.h"
 #include "tests/support/ScopedPortMap.h"
 #include "tests/support/TestFolder.h"
-#include "tests/update/FakeBootLoader.h"
 #include "ui/ZELT_UpdateDlg.h"
 
 using Bytes = std::vector<std::uint8_t>;
@@ -87,7 +87,7 @@ protected:
 
     std::string StateFolder() const { return folder.Path() + "state/Quendrel Systems/ZELT_Update/"; }
     std::string ImagePath() const { return folder.Path() + "Hex.tmp"; }
-    int StoredPort() const { return theApp.GetProfileInt("Settings", "ComPort", -1); }
+    int StoredPort() const { return platform::AfxGetApp()->GetProfileInt("Settings", "ComPort", -1); }
     Bytes LastWrite() const { return line.Writes().empty() ? Bytes() : line.Writes().back(); }
 
     TestFolder folder;

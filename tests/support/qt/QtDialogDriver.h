@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "platform/Dialog.h"
-#include "tests/qt/support/QtDialogProbe.h"
+#include "tests/support/qt/QtDialogProbe.h"
 
 class QtDialogDriver {
 public:

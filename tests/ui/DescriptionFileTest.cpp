@@ -7,10 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "firmware/TextLineReader.h"
 #include "platform/File.h"
 #include "resources/Resource.h"
-#include "tests/firmware/FirmwareWindow.h"
+#include "tests/ui/FirmwareWindow.h"
 
 namespace {
 
@@ -210,33 +209,6 @@ TEST_F(DescriptionFile, SampleFilesLoad) {
     EXPECT_EQ(host.Text(IDC_FIRMWARE_VERSION_LINE), "Firmware version  =  TQ9.1 ZQT 1.07 SAMPLE - not for real modules");
     EXPECT_TRUE(host.Text(IDC_FIRMWARE_FILE_LINE).starts_with("Firmware file  =  TQ91_ZQT_v1.07.bin     ("));
     EXPECT_TRUE(host.Text(IDC_FIRMWARE_FILE_LINE).ends_with("M)"));
-}
-
-TEST(TextLineReader, LongLinesAndACarriageReturnAcrossTheReadBuffer) {
-    TestFolder folder;
-    std::string longLine(511, 'x');  // its CR ends the first piece read, its LF starts the next
-    std::string third(5000, 'y');
-    folder.WriteFile("lines.txt", longLine + "\r\n" + "\r\r\n" + third + "\r");
-    platform::File file;
-    ASSERT_TRUE(file.Open(folder / "lines.txt", platform::File::Mode::Read));
-    CTextLineReader reader(file);
-    std::string line;
-    EXPECT_EQ(reader.ReadLine(line), CTextLineReader::Result::Line);
-    EXPECT_EQ(line, longLine);
-    EXPECT_EQ(reader.ReadLine(line), CTextLineReader::Result::Line);
-    EXPECT_EQ(line, "\r");
-    EXPECT_EQ(reader.ReadLine(line), CTextLineReader::Result::Line);
-    EXPECT_EQ(line, third + "\r");
-    EXPECT_EQ(reader.ReadLine(line), CTextLineReader::Result::End);
-}
-
-TEST(TextLineReader, ReportsAnInputError) {
-    // Reading the process's own memory at offset 0 fails although the file opens.
-    platform::File file;
-    ASSERT_TRUE(file.Open("/proc/self/mem", platform::File::Mode::Read));
-    CTextLineReader reader(file);
-    std::string line;
-    EXPECT_EQ(reader.ReadLine(line), CTextLineReader::Result::Error);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tests/qt/support/WindowThread.h"
+#include "tests/support/qt/WindowThread.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,4 +1,4 @@
-#include "tests/qt/support/QtDialogProbe.h"
+#include "tests/support/qt/QtDialogProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/qt/support/QtDialogDriver.h"
+#include "tests/support/qt/QtDialogDriver.h"
 
 #include <gtest/gtest.h>
 

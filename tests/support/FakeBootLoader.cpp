@@ -1,4 +1,4 @@
-#include "tests/update/FakeBootLoader.h"
+#include "tests/support/FakeBootLoader.h"
 
 #include <cstring>
 

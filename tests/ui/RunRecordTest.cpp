@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "tests/update/UpdateFixture.h"
+#include "tests/ui/UpdateFixture.h"
 
 namespace {
 

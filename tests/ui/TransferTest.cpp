@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "tests/support/WrittenTexts.h"
-#include "tests/update/UpdateFixture.h"
+#include "tests/ui/UpdateFixture.h"
 
 namespace {
 

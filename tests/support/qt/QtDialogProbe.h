@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/Dialog.h"
-#include "tests/qt/support/WindowThread.h"
+#include "tests/support/qt/WindowThread.h"
 
 class QWidget;
 namespace platform::qt {

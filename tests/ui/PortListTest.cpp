@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ZELT_UpdateApp.h"
+#include "platform/WinApp.h"
 #include "resources/Resource.h"
 #include "serial/PortTable.h"
 #include "serial/RS232.h"
@@ -58,7 +58,7 @@ protected:
     }
     void Choose(int commandLinePort, int storedPort) {
         Open(commandLinePort);
-        ASSERT_TRUE(theApp.WriteProfileInt("Settings", "ComPort", storedPort));
+        ASSERT_TRUE(platform::AfxGetApp()->WriteProfileInt("Settings", "ComPort", storedPort));
     }
     std::vector<std::string> Labels() {
         std::vector<std::string> labels;
@@ -172,7 +172,7 @@ TEST_F(PortList, RefreshForgetsTheUsersClickAndChecksTheWantedPortAgain) {
     EXPECT_EQ(Checked(), "COM4");
     dialog->OnRefreshSerialPorts();
     EXPECT_EQ(Checked(), "COM3");
-    EXPECT_EQ(theApp.GetProfileInt("Settings", "ComPort", -1), 3);
+    EXPECT_EQ(platform::AfxGetApp()->GetProfileInt("Settings", "ComPort", -1), 3);
 
     // A port plugged in since is listed after the refresh; one pulled out is gone.
     MapPorts({"COM1", "COM2", "COM4"});
@@ -317,29 +317,6 @@ TEST_F(PortList, ABuiltInPortSaysSoAndAByIdLinkLeadsToTheSameWords) {
     ASSERT_EQ(Labels(), (std::vector<std::string>{"COM1", "COM2"}));
     EXPECT_EQ(host.Control(IDC_PORT_1).toolTip, map.Places().devFolder + "ttyS0 (built-in serial port)");
     EXPECT_EQ(host.Control(IDC_PORT_1 + 1).toolTip, byId + " (CP2102, 10c4:ea60)");
-}
-
-// The rules on their own, where the window would hide a slip.
-TEST(PortTable, NamesCompareWithComOneToHundredIgnoringCase) {
-    EXPECT_EQ(platform::PortNumberOfName("COM1"), 1);
-    EXPECT_EQ(platform::PortNumberOfName("cOm100"), 100);
-    EXPECT_EQ(platform::PortNumberOfName("COM101"), 0);
-    EXPECT_EQ(platform::PortNumberOfName("COM07"), 0);
-    EXPECT_EQ(platform::PortNumberOfName("COM3 "), 0);
-    EXPECT_EQ(platform::PortNumberOfName("COM-3"), 0);
-    EXPECT_EQ(platform::PortNumberOfName("COM+3"), 0);
-    EXPECT_EQ(platform::PortNumberOfName(std::string("COM3\0", 5)), 0);
-}
-
-TEST(PortTable, WantedPortMustStandInASlot) {
-    const int table[22] = {2, 5, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    EXPECT_EQ(ChoosePortSlot(table, 9), 2);
-    EXPECT_EQ(ChoosePortSlot(table, 3), 0);
-    EXPECT_EQ(ChoosePortSlot(table, -1), 0);
-    int empty[22];
-    std::fill(std::begin(empty), std::end(empty), -1);
-    EXPECT_EQ(ChoosePortSlot(empty, -1), -1);
-    EXPECT_EQ(ChoosePortSlot(empty, 4), -1);
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+// The update session on a fake view and a fake device, without any window: what a run shows
+// reaches the user only through its view.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/WinApp.h"
+#include "tests/support/FakeBootLoader.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeSerialDevice.h"
+#include "tests/support/FakeUpdateView.h"
+#include "tests/support/TestFolder.h"
+#include "update/UpdateSession.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Lock = FakeUpdateView::Lock;
+
+const std::string kProduct = "Veltaro TQ9.1 Radio in ZQT Indicator";
+
+class SessionOnAFakeView : public ::testing::Test {
+protected:
+    SessionOnAFakeView() : scopedClock(clock), scopedSerial(line), bootLoader(line) {
+        setenv("XDG_CONFIG_HOME", (folder.Path() + "config").c_str(), 1);
+        setenv("XDG_STATE_HOME", (folder.Path() + "state").c_str(), 1);
+        firmware.assign(600, 0x5A);
+        folder.WriteFile("fw.bin", std::string(firmware.begin(), firmware.end()));
+        session.SetFolders(folder.Path(), folder.Path());
+        session.AttachView(&view);
+    }
+
+    void Begin() { session.ToggleUpdate(7, {"1.07", "fw.bin"}); }
+
+    // Polls as the window's timer would, then delivers the transfer request it posted.
+    void PollUntilReady() {
+        for (int i = 0; i < 10 && view.transferRequests == 0; ++i) {
+            clock.Advance(500);
+            session.OnPollTimer();
+        }
+        if (view.transferRequests == 1) session.OnDeviceReady();
+    }
+
+    Bytes LastWrite() const { return line.Writes().empty() ? Bytes() : line.Writes().back(); }
+    int StoredPort() const { return platform::AfxGetApp()->GetProfileInt("Settings", "ComPort", -1); }
+
+    TestFolder folder;
+    FakeClock clock;
+    ScopedClock scopedClock;
+    FakeSerialLine line;
+    ScopedFakeSerial scopedSerial;
+    FakeBootLoader bootLoader;
+    FakeUpdateView view;
+    CUpdateSession session;
+    Bytes firmware;
+};
+
+TEST_F(SessionOnAFakeView, ASuccessfulRunLocksShowsTheResultAndReleasesEverything) {
+    Begin();
+    EXPECT_EQ(view.locks, (std::vector<Lock>{{RunLock::Armed, 7}}));
+    PollUntilReady();
+    ASSERT_EQ(view.transferRequests, 1);
+    EXPECT_EQ(view.locks, (std::vector<Lock>{{RunLock::Armed, 7}, {RunLock::Transfer, 7}}));
+    Bytes padded = firmware;
+    padded.resize(768, 0xFF);
+    EXPECT_EQ(bootLoader.image, padded);
+    EXPECT_EQ(view.Line(StatusLine::BootLoader), "Boot loader version  =  KX-ZQT-1.05");
+    EXPECT_EQ(view.Line(StatusLine::Result), kProduct + " firmware successfully updated");
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].caption, "Firmware Update Complete");
+    EXPECT_EQ(view.messages[0].icon, platform::MessageIcon::Information);
+    EXPECT_EQ(session.Outcome(), RunOutcome::Success());
+    EXPECT_EQ(view.progress.back().state, platform::ProgressState::None);
+    EXPECT_EQ(view.attentionRequests, 1);
+    EXPECT_EQ(view.waitCursorDepth, 0);
+    EXPECT_GE(view.controlReleases, 1);
+    EXPECT_FALSE(view.runButtonSaysCancel);
+    EXPECT_EQ(StoredPort(), 7);
+    EXPECT_FALSE(line.open);
+}
+
+TEST_F(SessionOnAFakeView, CancelWhileArmedStopsTheBaseAndGivesTheControlsBack) {
+    bootLoader.readyAfterPolls = 100;
+    Begin();
+    clock.Advance(500);
+    session.OnPollTimer();
+    Begin();
+    EXPECT_EQ(LastWrite(), (Bytes{'<', 'W'}));
+    EXPECT_EQ(session.Outcome(), RunOutcome::Of(OutcomeKind::Cancelled));
+    EXPECT_EQ(view.controlReleases, 1);
+    EXPECT_EQ(view.portButtonReleases, 1);
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(view.transferRequests, 0);
+    EXPECT_EQ(StoredPort(), -1);
+    EXPECT_FALSE(line.open);
+}
+
+TEST_F(SessionOnAFakeView, AFailureShowsTheErrorProgressThenItsMessageAndClearsIt) {
+    bootLoader.answerVersion = false;
+    Begin();
+    PollUntilReady();
+    EXPECT_EQ(session.Outcome().kind, OutcomeKind::Failed);
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].caption, "Firmware Update Error");
+    ASSERT_GE(view.progress.size(), 2u);
+    EXPECT_EQ(view.progress[view.progress.size() - 2].state, platform::ProgressState::Error);
+    EXPECT_EQ(view.progress.back().state, platform::ProgressState::None);
+    EXPECT_EQ(LastWrite(), (Bytes{'<', 'W'}));
+    EXPECT_EQ(StoredPort(), -1);
+}
+
+TEST_F(SessionOnAFakeView, APortThatWillNotOpenGivesOneMessageAndTakesNoLock) {
+    line.refuseOpens = 2;
+    Begin();
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].text, "Unable to open serial port COM7     ");
+    EXPECT_EQ(view.messages[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(session.Outcome(), RunOutcome::Failure(FailureKind::PortUnavailable));
+    EXPECT_TRUE(view.locks.empty());
+    EXPECT_TRUE(line.Writes().empty());
+    EXPECT_EQ(view.waitCursorDepth, 0);
+}
+
+}  // namespace
