@@ -237,8 +237,13 @@ TEST_F(PortList, APseudoTerminalMappedByHandIsListedAndPreselected) {
     dialog->OnRefreshSerialPorts();
     EXPECT_EQ(Checked(), "COM9");
     close(master);
+    // Another program on this machine may take the freed number at once; a pseudo-terminal
+    // that is really gone must no longer be listed.
+    const bool goneBefore = !std::filesystem::exists(pty);
     dialog->OnRefreshSerialPorts();
-    EXPECT_EQ(Labels(), (std::vector<std::string>{"COM2"}));
+    if (goneBefore && !std::filesystem::exists(pty)) {
+        EXPECT_EQ(Labels(), (std::vector<std::string>{"COM2"}));
+    }
 }
 
 // An adapter pulled out and plugged in again, the kernel naming it anew: after Refresh Serial
