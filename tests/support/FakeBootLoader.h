@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FakeClock.h"
 #include "tests/support/FakeSerialDevice.h"
 
 struct FakeBootLoader {
@@ -44,4 +45,16 @@ private:
     int m_sendsOfPage = 0;
     std::uint32_t m_lastOffset = 0xFFFFFFFF;
     bool m_inTransfer = false;
+};
+
+// The fake clock and serial line in place for as long as the object lives, with the boot loader
+// answering on the line: what a whole run needs instead of a device and real time.
+struct ScriptedDevice {
+    ScriptedDevice() : scopedClock(clock), scopedSerial(line), bootLoader(line) {}
+
+    FakeClock clock;
+    ScopedClock scopedClock;
+    FakeSerialLine line;
+    ScopedFakeSerial scopedSerial;
+    FakeBootLoader bootLoader;
 };

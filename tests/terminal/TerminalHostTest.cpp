@@ -25,10 +25,8 @@ namespace {
 
 const std::string kProduct = "Veltaro TQ9.1 Radio in ZQT Indicator";
 
-class TerminalHost : public ::testing::Test {
+class TerminalHost : public ::testing::Test, protected ScriptedDevice {
 protected:
-    TerminalHost() : scopedClock(clock), scopedSerial(line), bootLoader(line) {}
-
     void SetUp() override {
         setenv("XDG_CONFIG_HOME", (folder.Path() + "config").c_str(), 1);
         setenv("XDG_STATE_HOME", (folder.Path() + "state").c_str(), 1);
@@ -77,11 +75,6 @@ protected:
     }
 
     TestFolder folder;
-    FakeClock clock;
-    ScopedClock scopedClock;
-    FakeSerialLine line;
-    ScopedFakeSerial scopedSerial;
-    FakeBootLoader bootLoader;
     int interrupt[2] = {-1, -1};
     platform::PortMapPlaces places;
     platform::DialogBackend* previous = nullptr;

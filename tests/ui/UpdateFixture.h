@@ -34,9 +34,9 @@ inline Bytes Concat(const Bytes& a, const Bytes& b) {
 
 inline Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-class UpdateFixture : public ::testing::Test {
+class UpdateFixture : public ::testing::Test, protected ScriptedDevice {
 protected:
-    UpdateFixture() : scopedClock(clock), scopedSerial(line), bootLoader(line), dialog(session, 7) {}
+    UpdateFixture() : dialog(session, 7) {}
 
     void SetUp() override {
         setenv("XDG_CONFIG_HOME", (folder.Path() + "config").c_str(), 1);
@@ -91,11 +91,6 @@ protected:
     Bytes LastWrite() const { return line.Writes().empty() ? Bytes() : line.Writes().back(); }
 
     TestFolder folder;
-    FakeClock clock;
-    ScopedClock scopedClock;
-    FakeSerialLine line;
-    ScopedFakeSerial scopedSerial;
-    FakeBootLoader bootLoader;
     std::unique_ptr<ScopedPortMap> portMap;
     CUpdateSession session;
     CZELT_UpdateDlg dialog;

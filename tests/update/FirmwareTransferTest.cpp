@@ -65,9 +65,9 @@ public:
     }
 };
 
-class FirmwareTransferAlone : public ::testing::Test {
+class FirmwareTransferAlone : public ::testing::Test, protected ScriptedDevice {
 protected:
-    FirmwareTransferAlone() : scopedClock(clock), scopedSerial(line), bootLoader(line), owner(clock) {
+    FirmwareTransferAlone() : owner(clock) {
         folder.WriteFile("Hex.tmp", std::string(3 * 256, '\x5A'));
         port.Open(7, 38400, 'N', 8, 1);
     }
@@ -75,11 +75,6 @@ protected:
     TransferReport Run() { return FirmwareTransfer(port, folder / "Hex.tmp", 256, owner).Run(); }
 
     TestFolder folder;
-    FakeClock clock;
-    ScopedClock scopedClock;
-    FakeSerialLine line;
-    ScopedFakeSerial scopedSerial;
-    FakeBootLoader bootLoader;
     CRS232 port;
     FakeOwner owner;
 };

@@ -21,9 +21,9 @@ using Lock = FakeUpdateView::Lock;
 
 const std::string kProduct = "Veltaro TQ9.1 Radio in ZQT Indicator";
 
-class SessionOnAFakeView : public ::testing::Test {
+class SessionOnAFakeView : public ::testing::Test, protected ScriptedDevice {
 protected:
-    SessionOnAFakeView() : scopedClock(clock), scopedSerial(line), bootLoader(line) {
+    SessionOnAFakeView() {
         setenv("XDG_CONFIG_HOME", (folder.Path() + "config").c_str(), 1);
         setenv("XDG_STATE_HOME", (folder.Path() + "state").c_str(), 1);
         firmware.assign(600, 0x5A);
@@ -47,11 +47,6 @@ protected:
     int StoredPort() const { return platform::AfxGetApp()->GetProfileInt("Settings", "ComPort", -1); }
 
     TestFolder folder;
-    FakeClock clock;
-    ScopedClock scopedClock;
-    FakeSerialLine line;
-    ScopedFakeSerial scopedSerial;
-    FakeBootLoader bootLoader;
     FakeUpdateView view;
     CUpdateSession session;
     Bytes firmware;
