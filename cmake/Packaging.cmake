@@ -11,16 +11,10 @@ set(ZELT_PACKAGE_STAGE ${PROJECT_BINARY_DIR}/package)
 # The icon PNGs are drawn only when the package is built; the sizes are in the script.
 set(ZELT_ICON_SIZES 16 32 48 128 256)
 
-# The program, the firmware that travels with it (the file that the description's line 2
-# names), and the command on the PATH.
-set(ZELT_DESCRIPTION ${PROJECT_SOURCE_DIR}/resources/samples/Veltaro_TQ91_OBQ_ZQT.txt)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZELT_DESCRIPTION})
-file(STRINGS ${ZELT_DESCRIPTION} ZELT_DESCRIPTION_LINES LIMIT_COUNT 2)
-list(GET ZELT_DESCRIPTION_LINES 0 ZELT_FIRMWARE_VERSION)
-list(GET ZELT_DESCRIPTION_LINES 1 ZELT_FIRMWARE_FILE)
-string(STRIP "${ZELT_FIRMWARE_FILE}" ZELT_FIRMWARE_FILE)
+# The program, the firmware that travels with it (cmake/FirmwareFiles.cmake), and the command on
+# the PATH.
 install(TARGETS ZELT_Update RUNTIME DESTINATION ${ZELT_PROGRAM_DIR})
-install(FILES ${ZELT_DESCRIPTION} ${PROJECT_SOURCE_DIR}/resources/samples/${ZELT_FIRMWARE_FILE}
+install(FILES ${ZELT_DESCRIPTION} ${ZELT_FIRMWARE}
         DESTINATION ${ZELT_PROGRAM_DIR})
 file(MAKE_DIRECTORY ${ZELT_PACKAGE_STAGE})
 file(CREATE_LINK ../lib/${ZELT_PACKAGE}/ZELT_Update ${ZELT_PACKAGE_STAGE}/${ZELT_PACKAGE} SYMBOLIC)
@@ -38,6 +32,7 @@ foreach(document zelt-update.1 ${ZELT_APP_ID}.metainfo.xml)
   endif()
   configure_file(${ZELT_LINUX_FILES}/${document}.in ${ZELT_PACKAGE_STAGE}/${document} @ONLY)
 endforeach()
+configure_file(${ZELT_LINUX_FILES}/zelt-simulator.1.in ${ZELT_PACKAGE_STAGE}/zelt-simulator.1 @ONLY)
 
 # Menu entry, icons and AppStream metadata.
 set(ZELT_ICON_FILES)
@@ -58,7 +53,7 @@ install(FILES ${ZELT_PACKAGE_STAGE}/${ZELT_APP_ID}.metainfo.xml DESTINATION ${CM
 
 # Manual pages and the documents every Debian package carries, gzipped without a time stamp.
 set(ZELT_GZIPPED)
-foreach(source ${ZELT_PACKAGE_STAGE}/zelt-update.1 ${ZELT_LINUX_FILES}/zelt-simulator.1
+foreach(source ${ZELT_PACKAGE_STAGE}/zelt-update.1 ${ZELT_PACKAGE_STAGE}/zelt-simulator.1
                ${ZELT_LINUX_FILES}/changelog)
   get_filename_component(name ${source} NAME)
   set(gzipped ${ZELT_PACKAGE_STAGE}/${name}.gz)

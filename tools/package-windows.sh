@@ -11,9 +11,10 @@ version=$(sed -n 's/^project(ZELT_Update VERSION \([0-9.]*\).*/\1/p' CMakeLists.
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/ZELT_Update"
-cp build/win32/app/ZELT_Update.exe resources/samples/Veltaro_TQ91_OBQ_ZQT.txt \
-   resources/samples/TQ91_ZQT_v1.07.bin "$stage/ZELT_Update/"
-sed 's/$/\r/' resources/ReadMe-Windows.txt >"$stage/ZELT_Update/ReadMe.txt"
+# The description and the firmware that its line 2 names, as the build found them.
+mapfile -t firmware_files <build/win32/firmware-files.txt
+cp build/win32/app/ZELT_Update.exe "${firmware_files[@]}" "$stage/ZELT_Update/"
+sed 's/$/\r/' build/win32/resources/ReadMe-Windows.txt >"$stage/ZELT_Update/ReadMe.txt"
 mkdir -p dist
 rm -f "dist/ZELT_Update-$version-win32.zip"
 # Fixed times, a fixed order and no extra attributes: the same zip from the same commit.

@@ -42,7 +42,8 @@ status=0
 "$root/build/linux/app/ZELT_Update" /C1 </dev/null || status=$?
 
 if [[ $status -eq 0 && -f "$demo/received.bin" ]]; then
-  python3 - "$root/build/linux/app/TQ91_ZQT_v1.07.bin" "$demo/received.bin" <<'PY'
+  firmware=$(sed -n 2p "$root/build/linux/firmware-files.txt")
+  python3 - "$firmware" "$demo/received.bin" <<'PY'
 import sys
 sent = open(sys.argv[1], "rb").read()
 sent += b"\xff" * (-len(sent) % 256)

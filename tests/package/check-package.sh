@@ -12,6 +12,11 @@ sudo=""
 debs=(dist/zelt-update_*_amd64.deb)
 [[ ${#debs[@]} -eq 1 && -f "${debs[0]}" ]] || { echo "Expected one dist/zelt-update_*_amd64.deb"; exit 1; }
 deb=${debs[0]}
+# The version and the firmware files as the build has them: the package's upstream version, the
+# description and the firmware that its line 2 names.
+version=$(dpkg-deb -f "$deb" Version) && version=${version%-*}
+description=/usr/lib/zelt-update/$(basename "$(sed -n 1p build/linux/firmware-files.txt)")
+firmware=/usr/lib/zelt-update/$(basename "$(sed -n 2p build/linux/firmware-files.txt)")
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelt-package.XXXXXX")
 simulator_pid=""
 cleanup() {
@@ -39,13 +44,13 @@ done
 echo "== install"
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
 [[ "$(readlink -f /usr/bin/zelt-update)" == /usr/lib/zelt-update/ZELT_Update ]] || fail "zelt-update is no link to the program"
-for file in /usr/lib/zelt-update/Veltaro_TQ91_OBQ_ZQT.txt /usr/bin/zelt-simulator \
+for file in "$description" "$firmware" /usr/bin/zelt-simulator \
             /usr/share/man/man1/zelt-update.1.gz /usr/share/doc/zelt-update/copyright \
             /usr/share/doc/zelt-update/changelog.Debian.gz /usr/share/icons/hicolor/256x256/apps/zelt-update.png; do
   [[ -e "$file" ]] || fail "$file is missing"
 done
-head -1 /usr/lib/zelt-update/Veltaro_TQ91_OBQ_ZQT.txt | grep -q "SAMPLE - not for real modules" || fail "the sample does not say so"
-[[ "$(zelt-update --version)" == "ZELT_Update 2.1.0.72" ]] || fail "zelt-update --version"
+head -1 "$description" | grep -q "SAMPLE - not for real modules" || fail "the sample does not say so"
+[[ "$(zelt-update --version)" == "ZELT_Update $version" ]] || fail "zelt-update --version"
 
 echo "== a whole update with the installed programs"
 # The simulator's pseudo-terminal is COM3 in a port map of the check's own.
@@ -61,7 +66,7 @@ status=0
    timeout 120 zelt-update /C3 </dev/null >"$work/update.out" 2>&1) || status=$?
 tail -n 12 "$work/update.out"
 [[ $status -eq 0 ]] || fail "zelt-update ended with status $status"
-python3 - /usr/lib/zelt-update/TQ91_ZQT_v1.07.bin "$work/received.bin" <<'PY' || fail "the image received differs"
+python3 - "$firmware" "$work/received.bin" <<'PY' || fail "the image received differs"
 import sys
 sent = open(sys.argv[1], "rb").read()
 sent += b"\xff" * (-len(sent) % 256)

@@ -49,7 +49,11 @@ PRODUCT="Veltaro TQ9.1 Radio in ZQT Indicator"
 TITLE="$PRODUCT Firmware Update"
 ABOUT="About $PRODUCT Update"
 ERROR_CAPTION="Firmware Update Error"
-FIRMWARE=$APP_DIR/TQ91_ZQT_v1.07.bin
+# The version and the firmware files as the build has them, from project(VERSION) and the description.
+VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$PROGRAM_BUILD/CMakeCache.txt")
+DESCRIPTION_NAME=$(basename "$(sed -n 1p "$PROGRAM_BUILD/firmware-files.txt")")
+FIRMWARE_NAME=$(basename "$(sed -n 2p "$PROGRAM_BUILD/firmware-files.txt")")
+FIRMWARE=$APP_DIR/$FIRMWARE_NAME
 SC_CLOSE=61536
 SC_MINIMIZE=61472
 SC_RESTORE=61728
@@ -146,7 +150,7 @@ history_has_the_run() {
   last=$(tail -n 1 "$file" | tr -d '\r')
   sha=$(sha256sum "$FIRMWARE" | cut -d' ' -f1)
   case "$last" in
-    *",2.1.0.72,COM7,"*",TQ91_ZQT_v1.07.bin,$(stat -c %s "$FIRMWARE"),$sha,"*",KX-ZQT-1.05,157,157,0,success,"*) ;;
+    *",$VERSION,COM7,"*",$FIRMWARE_NAME,$(stat -c %s "$FIRMWARE"),$sha,"*",KX-ZQT-1.05,157,157,0,success,"*) ;;
     *) echo "history line: $last"; return 1 ;;
   esac
   ls "$(dirname "$file")"/traces/*_success.trace >/dev/null 2>&1 || { echo "no trace of the run"; return 1; }
@@ -319,7 +323,7 @@ mailto:support@quendrel.com$subject"
 test_planted_dlls() {
   local folder=$WORK/planted dll status
   rm -rf "$folder" && mkdir "$folder"
-  cp "$APP_DIR/ZELT_Update.exe" "$APP_DIR/Veltaro_TQ91_OBQ_ZQT.txt" "$FIRMWARE" "$PLANTED_PROBE" "$folder/"
+  cp "$APP_DIR/ZELT_Update.exe" "$APP_DIR/$DESCRIPTION_NAME" "$FIRMWARE" "$PLANTED_PROBE" "$folder/"
   for dll in $PLANTED_DLLS; do cp "$PROGRAM_BUILD/tests/wine/$dll" "$folder/"; done
   local overrides="$WINEDLLOVERRIDES;winmm,bcrypt,riched20=n,b"
   (cd "$folder" && WINEDLLOVERRIDES=$overrides wine32 zelt_planted_probe.exe $PLANTED_DLLS) || return 1
@@ -350,7 +354,7 @@ test_unicode_folders() {
   local -x LC_ALL=en_US.UTF-8
   local folder=$WINEPREFIX/drive_c/$UNICODE_PROGRAM_FOLDER app_dir=$APP_DIR status
   rm -rf "$folder" && mkdir "$folder" && mkdir -p "$WINEPREFIX/drive_c/$UNICODE_APPDATA_FOLDER"
-  cp "$APP_DIR/ZELT_Update.exe" "$APP_DIR/Veltaro_TQ91_OBQ_ZQT.txt" "$FIRMWARE" "$folder/"
+  cp "$APP_DIR/ZELT_Update.exe" "$APP_DIR/$DESCRIPTION_NAME" "$FIRMWARE" "$folder/"
   wine64 reg add "$SHELL_FOLDERS" /v "Local AppData" /t REG_EXPAND_SZ /d "C:\\$UNICODE_APPDATA_FOLDER" /f >/dev/null
   APP_DIR=$folder LOCAL_APPDATA=$WINEPREFIX/drive_c/$UNICODE_APPDATA_FOLDER
   test_full_update
@@ -373,8 +377,8 @@ test_description_texts() {
   wine_serial_ports "Serial7=COM7"
   APP_DIR=$folder
   for encoding in UTF-8 CP1252; do
-    { printf 'TQ9.1 ZQT 1.07 Müller\r\n' | iconv -f UTF-8 -t "$encoding"; printf 'TQ91_ZQT_v1.07.bin\r\n'; } \
-      >"$folder/Veltaro_TQ91_OBQ_ZQT.txt"
+    { printf 'TQ9.1 ZQT 1.07 Müller\r\n' | iconv -f UTF-8 -t "$encoding"; printf '%s\r\n' "$FIRMWARE_NAME"; } \
+      >"$folder/$DESCRIPTION_NAME"
     drive start "ZELT_Update.exe" window "$TITLE" 20000 \
       text 1009 "Firmware version  =  TQ9.1 ZQT 1.07 Müller" click 2 exit 10000 || { echo "written in $encoding"; status=1; }
   done
