@@ -4,14 +4,20 @@
 #include "app/ExitStatus.h"
 #include "app/TerminalUpdateRun.h"
 #include "platform/Paths.h"
+#include "platform/SerialPorts.h"
 #include "resources/Strings.h"
 #include "ui/ZELT_UpdateDlg.h"
 #include "update/UpdateSession.h"
 
 CZELT_UpdateApp theApp;
 
+ProgramIdentity CZELT_UpdateApp::Identity() const {
+    return ProgramIdentity{kCompanyKey, kProgramName, kProgramVersion, AppName()};
+}
+
 bool CZELT_UpdateApp::InitInstance() {
     SetRegistryKey(kCompanyKey);
+    platform::PlaceSerialPortList(kCompanyKey);
     // The folder of the running program file as the system records it, not as the
     // command line spells it: a blank in a folder name must not cut the path.
     const char separator = platform::PathSeparator();
@@ -22,7 +28,7 @@ bool CZELT_UpdateApp::InitInstance() {
     CCommandLine commandLine(m_nCmdLinePort, tracePath);
     ParseCommandLine(commandLine);
 
-    CUpdateSession session;
+    CUpdateSession session(Profile(), Identity());
     session.SetFolders(programFolder, tempFolder);
     session.SetTracePath(tracePath);
     CZELT_UpdateDlg dialog(session, m_nCmdLinePort);

@@ -14,7 +14,9 @@
 #include "bench/QtRun.h"
 #include "bench/SpinningWait.h"
 #include "bench/WriteRecorder.h"
+#include "platform/SerialPorts.h"
 #include "platform/terminal/TerminalHost.h"
+#include "resources/Strings.h"
 #include "ui/ZELT_UpdateDlg.h"
 #include "update/TracingSeam.h"
 
@@ -41,8 +43,9 @@ double MsOf(const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_u
 [[noreturn]] void ChildMain(const ChildSetup& setup, int reportFd) {
     setenv("XDG_CONFIG_HOME", setup.configHome.c_str(), 1);
     setenv("XDG_STATE_HOME", (setup.configHome + "/state").c_str(), 1);
-    theApp.SetAppName("ZELT_Update");
-    theApp.SetRegistryKey("Quendrel Systems");
+    theApp.SetAppName(kProgramName);
+    theApp.SetRegistryKey(kCompanyKey);
+    platform::PlaceSerialPortList(kCompanyKey);
     theApp.m_nCmdLinePort = 1;
     SpinningClock spinning;
     if (setup.wait == WaitKind::Spinning) platform::SetClock(&spinning);
@@ -52,7 +55,7 @@ double MsOf(const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_u
     ChildResult result;
     auto start = std::chrono::steady_clock::now();
     {
-        CUpdateSession session;
+        CUpdateSession session(theApp.Profile(), theApp.Identity());
         session.SetFolders(setup.programFolder, setup.tempFolder);
         CZELT_UpdateDlg dialog(session, 1);
         result.succeeded = setup.host == HostKind::Terminal ? RunWithTerminal(dialog, session)

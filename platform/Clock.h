@@ -19,8 +19,8 @@ public:
 
 // The monotonic clock of the operating system.
 Clock& SystemClock();
+// A test seam: tests put in a clock that they advance; nullptr puts the system clock back.
 Clock& CurrentClock();
-// nullptr puts the system clock back.
 void SetClock(Clock* clock);
 
 inline std::uint32_t GetTickCount() { return CurrentClock().TickCount(); }

@@ -6,6 +6,10 @@
 
 namespace platform {
 
+// Start-up hands the list its place before the first listing: the company whose settings folder
+// keeps the user's port map where the system keeps none (Linux). Windows needs none.
+void PlaceSerialPortList(const std::string& company);
+
 // The port names the system lists, as it lists them (case and duplicates kept);
 // nullopt when the list itself cannot be read. Each call is a new listing.
 std::optional<std::vector<std::string>> ReadInstalledSerialPortNames();

@@ -31,8 +31,8 @@ public:
 
 // The two functions above.
 Desktop& SystemDesktop();
+// A test seam: tests put in a desktop of fake windows; nullptr puts the system desktop back.
 Desktop& CurrentDesktop();
-// nullptr puts the system desktop back.
 void SetDesktop(Desktop* desktop);
 
 }  // namespace platform

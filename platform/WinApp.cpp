@@ -1,6 +1,7 @@
 #include "platform/WinApp.h"
 
 #include "platform/Paths.h"
+#include "platform/ProfileStore.h"
 
 namespace platform {
 
@@ -31,6 +32,8 @@ int CWinApp::Run(const std::vector<std::string>& arguments) {
     InitInstance();
     return m_exitStatus;
 }
+
+ProfileStore CWinApp::Profile() const { return ProfileStore(m_company, m_appName); }
 
 int CWinApp::GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const {
     return ReadProfileInt(m_company, m_appName, section, entry, defaultValue);

@@ -16,6 +16,8 @@ public:
 // Splits arguments into switches and plain parameters and hands each to the parser.
 void ParseArguments(const std::vector<std::string>& arguments, CCommandLineInfo& parser);
 
+class ProfileStore;
+
 class CWinApp {
 public:
     CWinApp();
@@ -38,6 +40,8 @@ public:
     const std::string& AppName() const { return m_appName; }
     void SetAppName(const std::string& name) { m_appName = name; }
     const std::string& Company() const { return m_company; }
+    // The store that GetProfileInt and WriteProfileInt use, to hand to the layers below.
+    ProfileStore Profile() const;
     // What Run returns to the process; 0 unless the application says otherwise.
     void SetExitStatus(int status) { m_exitStatus = status; }
 

@@ -1,16 +1,19 @@
 #pragma once
 // The product's fixed texts and the maker's contact details, one definition for every window.
+// Where each layer's user texts live: the product's and the maker's here; the windows' in
+// ui/WindowTexts.cpp; the transfer's and the session's in update/TransferTexts.cpp; the firmware
+// checks' in firmware/FirmwareTexts.cpp.
+
+#include "resources/Version.h"
 
 inline constexpr const char* kProductName = "Veltaro TQ9.1 Radio in ZQT Indicator";
 inline constexpr const char* kCompanyKey = "Quendrel Systems";
 inline constexpr const char* kSettingsSection = "Settings";
 inline constexpr const char* kComPortEntry = "ComPort";
 
-// The program file's version record, which --version shows; the About box keeps its own text.
-inline constexpr const char* kProgramVersion = "2.1.0.72";
+// The About box shows a fixed version text of its own, with its release date. It does not follow
+// the program file's version (project(VERSION)): the two differ on purpose.
 inline constexpr const char* kAboutVersion = "2.1.0.73";
-// The program file's own version, as its version record has it; the run record names this one.
-inline constexpr const char* kFileVersion = "2.1.0.72";
 inline constexpr const char* kProgramName = "ZELT_Update";
 inline constexpr const char* kAboutReleaseDate = "November 5, 2020";
 inline constexpr const char* kLegalNoticeLine1 = "Copyright (C) 2014-2020 Quendrel Systems";

@@ -66,7 +66,7 @@ public:
 // The OS half: a device for this operating system.
 std::unique_ptr<SerialDevice> CreateSystemSerialDevice();
 
-// Tests put in a factory of fake devices; an empty function restores the system's.
+// A test seam: tests put in a factory of fake devices; an empty function restores the system's.
 using SerialDeviceFactory = std::function<std::unique_ptr<SerialDevice>()>;
 void SetSerialDeviceFactory(SerialDeviceFactory factory);
 std::unique_ptr<SerialDevice> CreateSerialDevice();

@@ -7,6 +7,7 @@
 #include "resources/Layouts.h"
 #include "resources/Resource.h"
 #include "resources/Strings.h"
+#include "ui/WindowTexts.h"
 
 using platform::MessageEntry;
 using platform::Notification;
@@ -25,15 +26,12 @@ std::span<const MessageEntry> CAboutDlg::GetMessageMap() const {
 
 bool CAboutDlg::OnInitDialog() {
     PlaceByQuarterRule();
-    SetWindowText(std::string("About ") + kProductName + " Update");
-    SetDlgItemText(IDC_ABOUT_TITLE, std::string(kProductName) + " Firmware Update");
-    SetDlgItemText(IDC_ABOUT_VERSION, std::string("Version ") + kAboutVersion);
-    SetDlgItemText(IDC_ABOUT_RELEASE, std::string("Released ") + kAboutReleaseDate);
+    SetWindowText(AboutCaption());
+    SetDlgItemText(IDC_ABOUT_TITLE, UpdateWindowTitle());
+    SetDlgItemText(IDC_ABOUT_VERSION, AboutVersionText());
+    SetDlgItemText(IDC_ABOUT_RELEASE, AboutReleaseText());
     SetDlgItemText(IDC_ABOUT_LEGAL_1, kLegalNoticeLine1);
-    SetDlgItemText(IDC_ABOUT_DESCRIPTION,
-                   "This utility can only be used to update a Veltaro\n"
-                   "TQ9.1 Radio Module in a ZQT Tamsel or Orvix Indicator.\n"
-                   "This update uses a wireless link from a Veltaro Base.");
+    SetDlgItemText(IDC_ABOUT_DESCRIPTION, AboutDescriptionText());
     SetDlgItemText(IDC_ABOUT_PHONE, kContactPhone);
     SetDlgItemText(IDC_ABOUT_FAX, kContactFax);
     SetDlgItemText(IDC_ABOUT_HOURS, kContactOfficeHours);
@@ -66,9 +64,8 @@ void CAboutDlg::OpenLink(int controlId, const Notification& notification) {
     if (!target.empty()) platform::OpenWithDesktop(target);
 }
 
-// The mail query is appended as it stands, its blanks not encoded.
 std::string AboutLinkTarget(const std::string& linkText) {
-    const std::string subject = "?Subject=Firmware Update Program";
+    const std::string subject = kMailSubjectQuery;
     if (linkText.find(kContactSalesEmail) != std::string::npos)
         return std::string("mailto:") + kContactSalesEmail + subject;
     if (linkText.find(kContactSupportEmail) != std::string::npos)

@@ -20,18 +20,14 @@ bool ShowDescription(CZELT_UpdateDlg& dialog, const std::string& path, FirmwareD
 
 // The session checks the firmware file, so the check at start-up and at Begin are one.
 void CZELT_UpdateDlg::LoadFirmwareDescription() {
-    FirmwareDescription description{firmwareVersion, firmwareFileName};
+    FirmwareDescription description = m_session.Firmware();
     bool usable = ShowDescription(*this, m_session.ProgramFolder() + kDescriptionFileName, description);
-    firmwareVersion = description.firmwareVersion;
-    firmwareFileName = description.firmwareFileName;
+    m_session.UseFirmware(description);
     // An empty path names nothing to check; a folder alone fails the check like a missing file.
-    if (usable) usable = !(m_session.ProgramFolder() + firmwareFileName).empty();
-    if (usable) usable = m_session.CheckFirmwareFile(firmwareFileName);
-    if (!usable) {
-        firmwareVersion.clear();
-        firmwareFileName.clear();
-    }
-    SetDlgItemText(IDC_FIRMWARE_VERSION_LINE, FirmwareVersionLineText(firmwareVersion));
+    if (usable) usable = !(m_session.ProgramFolder() + description.firmwareFileName).empty();
+    if (usable) usable = m_session.CheckFirmwareFile();
+    if (!usable) m_session.UseFirmware(FirmwareDescription{});
+    SetDlgItemText(IDC_FIRMWARE_VERSION_LINE, FirmwareVersionLineText(FirmwareVersion()));
     SetDlgItemText(IDC_BOOT_LOADER_LINE, "");
     SetDlgItemText(IDC_PROGRESS_LINE, "");
     SetDlgItemText(IDC_RESULT_LINE, "");

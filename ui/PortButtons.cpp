@@ -5,11 +5,10 @@
 #include "resources/Resource.h"
 #include "resources/Strings.h"
 #include "serial/PortTable.h"
+#include "ui/WindowTexts.h"
 #include "ui/ZELT_UpdateDlg.h"
 
 namespace {
-constexpr const char* kNoPortsMessage = "There are no serial ports installed on this computer.     ";
-
 // "/dev/ttyUSB0 (FT232R USB UART by FTDI, serial A1B2, 0403:6001)"; the path alone when nothing
 // more is known.
 std::string PortToolTip(int port) {
@@ -21,7 +20,7 @@ std::string PortToolTip(int port) {
 
 void CZELT_UpdateDlg::EnumerateSerialPorts() {
     if (!ScanSerialPorts(m_portPresent, m_portTable))
-        MessageBox(kNoPortsMessage, platform::AfxGetApp()->AppName(), platform::MessageIcon::Warning);
+        MessageBox(NoPortsMessage(), platform::AfxGetApp()->AppName(), platform::MessageIcon::Warning);
 }
 
 void CZELT_UpdateDlg::EnablePortButtons() {
@@ -66,8 +65,8 @@ void CZELT_UpdateDlg::OnRefreshSerialPorts() {
     ShowPortButtons();
     const int slot = ChoosePortSlot(m_portTable, wanted);
     CheckRadioButton(IDC_PORT_1, IDC_PORT_22, slot != -1 ? IDC_PORT_1 + slot : 0);
-    if (slot != -1 && !firmwareFileName.empty()) EnableDlgItem(IDC_BEGIN_UPDATE, true);
-    SetDlgItemText(IDC_FIRMWARE_VERSION_LINE, FirmwareVersionLineText(firmwareVersion));
+    if (slot != -1 && !FirmwareFileName().empty()) EnableDlgItem(IDC_BEGIN_UPDATE, true);
+    SetDlgItemText(IDC_FIRMWARE_VERSION_LINE, FirmwareVersionLineText(FirmwareVersion()));
     SetDlgItemText(IDC_BOOT_LOADER_LINE, "");
     SetDlgItemText(IDC_PROGRESS_LINE, "");
     SetDlgItemText(IDC_RESULT_LINE, "");

@@ -1,6 +1,7 @@
 // The update window as the session's view: its handlers hand over to the session, and what
 // the session reports lands in the window's lines, buttons and boxes.
 #include "resources/Resource.h"
+#include "ui/WindowTexts.h"
 #include "ui/ZELT_UpdateDlg.h"
 
 namespace {
@@ -20,7 +21,7 @@ int StatusLineId(StatusLine line) {
 
 }  // namespace
 
-void CZELT_UpdateDlg::OnBeginUpdate() { m_session.ToggleUpdate(ChosenPort(), {firmwareVersion, firmwareFileName}); }
+void CZELT_UpdateDlg::OnBeginUpdate() { m_session.ToggleUpdate(ChosenPort()); }
 
 platform::MsgResult CZELT_UpdateDlg::OnToggleUpdate(platform::WParam, platform::LParam) {
     OnBeginUpdate();
@@ -67,7 +68,7 @@ void CZELT_UpdateDlg::LockControls(RunLock lock, int port) {
 }
 
 void CZELT_UpdateDlg::LabelRunButton(bool armed) {
-    SetDlgItemText(IDC_BEGIN_UPDATE, armed ? "Cancel Update" : "Begin Update");
+    SetDlgItemText(IDC_BEGIN_UPDATE, RunButtonLabel(armed));
 }
 
 void CZELT_UpdateDlg::ReleaseControls() {

@@ -36,3 +36,19 @@ std::string InstructionText() {
            "  - Monitor the Firmware Update Status information.\n"
            "  - A message box will indicate the success of the update.\n";
 }
+
+std::string RunButtonLabel(bool armed) { return armed ? "Cancel Update" : "Begin Update"; }
+
+std::string NoPortsMessage() { return "There are no serial ports installed on this computer.     "; }
+
+std::string AboutCaption() { return std::string("About ") + kProductName + " Update"; }
+
+std::string AboutVersionText() { return std::string("Version ") + kAboutVersion; }
+
+std::string AboutReleaseText() { return std::string("Released ") + kAboutReleaseDate; }
+
+std::string AboutDescriptionText() {
+    return "This utility can only be used to update a Veltaro\n"
+           "TQ9.1 Radio Module in a ZQT Tamsel or Orvix Indicator.\n"
+           "This update uses a wireless link from a Veltaro Base.";
+}

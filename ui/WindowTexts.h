@@ -1,9 +1,19 @@
 #pragma once
 #include <string>
 
-// Texts that the update window sets at initialisation.
+// The windows' texts: the update window's and the About box's.
+// The update window's title, which the About box shows as its heading too.
 std::string UpdateWindowTitle();
 std::string SystemMenuAboutText();
 std::string UsageLineText();
 std::string LogoNoteText();
 std::string InstructionText();
+std::string RunButtonLabel(bool armed);
+std::string NoPortsMessage();
+
+std::string AboutCaption();
+std::string AboutVersionText();
+std::string AboutReleaseText();
+std::string AboutDescriptionText();
+// Appended to the mail links as it stands, its blanks not encoded.
+inline constexpr const char* kMailSubjectQuery = "?Subject=Firmware Update Program";

@@ -35,8 +35,8 @@ public:
 
     // --- Firmware description (FirmwareLines.cpp) ---
     void LoadFirmwareDescription();
-    const std::string& FirmwareVersion() const { return firmwareVersion; }
-    const std::string& FirmwareFileName() const { return firmwareFileName; }
+    const std::string& FirmwareVersion() const { return m_session.Firmware().firmwareVersion; }
+    const std::string& FirmwareFileName() const { return m_session.Firmware().firmwareFileName; }
 
     // --- Port list (PortButtons.cpp) ---
     void EnumerateSerialPorts();
@@ -61,7 +61,6 @@ protected:
 private:
     // UpdateView (UpdateHandlers.cpp)
     void ShowStatus(StatusLine line, const std::string& text) override;
-    void SetStepColor(platform::Color color) override { m_crStepColor = color; }
     void ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon) override;
     void BeginWaitCursor() override { CDialog::BeginWaitCursor(); }
     void EndWaitCursor() override { CDialog::EndWaitCursor(); }
@@ -82,11 +81,9 @@ private:
 
     CUpdateSession& m_session;
     std::uint8_t m_nCmdLinePort;
-    std::string firmwareVersion;      // first line of the description
-    std::string firmwareFileName;     // second line; empty disables updates
     int m_bLogoReady = 0;
     unsigned m_nTimer = 0;
     int m_portPresent[platform::kHighestPortNumber] = {};
     int m_portTable[kPortButtonCount] = {};
-    platform::Color m_crStepColor{0, 128, 0};  // as the session last set it
+    const platform::Color m_crStepColor{0, 128, 0};  // fixed: the step line is always green
 };

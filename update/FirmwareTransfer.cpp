@@ -165,7 +165,7 @@ void FirmwareTransfer::Finish() {
     m_owner.ShowStatus(StatusLine::Result, SuccessStatus());
     m_owner.ShowProgress(platform::ProgressState::Normal, m_report.pageCount, m_report.pageCount);
     m_owner.RequestAttention();
-    m_owner.ShowMessage(SuccessMessage(), "Firmware Update Complete", platform::MessageIcon::Information);
+    m_owner.ShowMessage(SuccessMessage(), kSuccessCaption, platform::MessageIcon::Information);
     m_owner.ShowProgress(platform::ProgressState::None, 0, 0);
     m_report.outcome = RunOutcome::Success();
 }

@@ -4,6 +4,15 @@
 // (BaseCommands.cpp). The simulator keeps its own copies on purpose.
 #include <cstdint>
 
+// The line to the Base: 38400 baud, no parity, 8 data bits, 1 stop bit.
+inline constexpr int kLineBaud = 38400;
+inline constexpr char kLineParity = 'N';
+inline constexpr int kLineDataBits = 8;
+inline constexpr int kLineStopBits = 1;
+
+// The boot loader takes the firmware in pages of this many bytes.
+inline constexpr int kPageSize = 256;
+
 // Armed: the poll asks the indicator whether its boot loader has started; the ready byte says so.
 inline constexpr std::uint8_t kPollByte = 0xC0;
 inline constexpr std::uint8_t kReadyByte = 0xD0;

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr const char* kHistoryName = "history.csv";
-// Where the line goes when a spreadsheet holds the history past the retries.
-constexpr const char* kPendingName = "history-pending.csv";
 constexpr std::uint32_t kRetryStepMs = 100;
 constexpr int kRetries = 10;
 
@@ -115,14 +112,14 @@ std::string FreeTraceName(const std::string& folder, const RunRecord& record) {
     const std::string name = TraceFileName(record);
     std::string candidate = name;
     for (int n = 2; platform::FileExists(folder + candidate) && n < 100; ++n)
-        candidate = name.substr(0, name.size() - 6) + "_" + std::to_string(n) + ".trace";
+        candidate = name.substr(0, name.size() - kTraceSuffix.size()) + "_" + std::to_string(n) + std::string(kTraceSuffix);
     return candidate;
 }
 
 // traces/ must be a real folder of the user's own: through a link, pruning would delete
 // another folder's files.
 bool WriteTrace(const std::string& folder, RunRecord& record, const RunTrace& trace, RecordResult& result) {
-    const std::string traces = folder + "traces" + platform::PathSeparator();
+    const std::string traces = folder + kTracesFolderName + platform::PathSeparator();
     if (!platform::MakeFolders(traces, 0777) || !platform::IsOwnFolder(traces)) return false;
     record.traceName = FreeTraceName(traces, record);
     result.tracePath = traces + record.traceName;

@@ -15,3 +15,9 @@ RecordResult WriteRunRecord(const std::string& folder, RunRecord& record, const 
 bool WriteTraceInPlaceOf(const RunTrace& trace, const std::string& path);
 
 constexpr int kTracesKept = 20;
+
+// The record's files in the folder handed to WriteRunRecord.
+inline constexpr const char* kHistoryName = "history.csv";
+// Where the line goes when a spreadsheet holds the history past the retries.
+inline constexpr const char* kPendingName = "history-pending.csv";
+inline constexpr const char* kTracesFolderName = "traces";

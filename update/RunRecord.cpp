@@ -84,12 +84,12 @@ std::string PrintableBytes(const std::string& bytes) {
     return out;
 }
 
-std::string TraceFileName(const RunRecord& record) { return record.startStamp + "_" + record.outcome + ".trace"; }
+std::string TraceFileName(const RunRecord& record) { return record.startStamp + "_" + record.outcome + std::string(kTraceSuffix); }
 
 // <YYYY-MM-DD_HH-MM-SS>_<outcome word>[_<n>].trace, and nothing else.
 bool IsTraceFileName(const std::string& name) {
     static const std::string kStampShape = "dddd-dd-dd_dd-dd-dd_";
-    const std::string suffix = ".trace";
+    const std::string suffix(kTraceSuffix);
     if (name.size() <= kStampShape.size() + suffix.size() || !name.ends_with(suffix)) return false;
     for (std::size_t i = 0; i < kStampShape.size(); ++i) {
         const bool digit = name[i] >= '0' && name[i] <= '9';

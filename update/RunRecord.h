@@ -2,6 +2,7 @@
 // What is kept of one press of Begin Update: a line of the update history and the run's trace.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct RunRecord {
     std::string startTime;  // local, ISO 8601 with its offset
@@ -39,6 +40,8 @@ std::string HistoryHeader();
 std::string HistoryLine(const RunRecord& record);
 // Printable bytes as they are, every other byte as \xHH (a backslash too, so it reads back).
 std::string PrintableBytes(const std::string& bytes);
+inline constexpr std::string_view kTraceSuffix = ".trace";
+
 // The name of the run's trace: its start and its outcome, valid on every system.
 std::string TraceFileName(const RunRecord& record);
 // A name that TraceFileName makes (with the _<n> of a second run in the same second).

@@ -4,8 +4,6 @@
 #include "platform/Paths.h"
 #include "platform/StateFolder.h"
 #include "platform/WallClock.h"
-#include "platform/WinApp.h"
-#include "resources/Strings.h"
 #include "update/RecordWriter.h"
 #include "update/UpdateSession.h"
 
@@ -14,13 +12,13 @@ void CUpdateSession::StartRecord(int port) {
     m_record = RunRecord{};
     m_record.startTime = start.iso;
     m_record.startStamp = start.stamp;
-    m_record.version = kFileVersion;
+    m_record.version = m_identity.version;
     m_record.port = port;
     m_record.devicePath = platform::SerialDevicePath(port);
-    m_record.firmwareName = m_firmwareFileName;
-    m_record.firmwareVersion = m_firmwareVersion;
+    m_record.firmwareName = m_firmware.firmwareFileName;
+    m_record.firmwareVersion = m_firmware.firmwareVersion;
     m_runStartNs = platform::CurrentClock().MonotonicNs();
-    m_trace.Start(start.iso, std::string(kProgramName) + " " + kFileVersion);
+    m_trace.Start(start.iso, m_identity.programName + " " + m_identity.version);
     m_bRecordDue = true;
 }
 
@@ -43,17 +41,16 @@ void CUpdateSession::WriteRecordIfDue() {
     m_trace.Clear();
 }
 
-std::string CUpdateSession::StateFolder() const { return platform::ProductStateFolder(kCompanyKey, kProgramName); }
+std::string CUpdateSession::StateFolder() const { return platform::ProductStateFolder(m_identity.company, m_identity.programName); }
 
 // Everything that a trace written over it would ruin: the firmware above all.
 OwnFiles CUpdateSession::OwnFilesOfProgram() const {
-    const platform::CWinApp* app = platform::AfxGetApp();
-    const std::string settings = app != nullptr ? platform::ProfileFilePath(app->Company(), app->AppName()) : "";
+    const std::string settings = m_settings.FilePath();
     const std::string state = StateFolder();
     return OwnFiles{{platform::ProgramPath(), m_strProgramFolder + kDescriptionFileName,
-                     m_firmwareFileName.empty() ? "" : m_strProgramFolder + m_firmwareFileName, settings,
-                     platform::PortMapFilePath(), PageImagePath(), state + "history.csv", state + "history-pending.csv"},
-                    {state + "traces"}};
+                     m_firmware.firmwareFileName.empty() ? "" : m_strProgramFolder + m_firmware.firmwareFileName, settings,
+                     platform::PortMapFilePath(), PageImagePath(), state + kHistoryName, state + kPendingName},
+                    {state + kTracesFolderName}};
 }
 
 TracePathProblem CUpdateSession::CheckTracePath() const {

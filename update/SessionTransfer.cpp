@@ -1,6 +1,5 @@
 // The session's side of the handshake and page transfer: it runs the transfer on its port and
 // keeps the report; the transfer reaches the window and the Base link only through these calls.
-#include "platform/WinApp.h"
 #include "resources/Strings.h"
 #include "update/FirmwareTransfer.h"
 #include "update/UpdateSession.h"
@@ -19,10 +18,10 @@ bool CUpdateSession::TransferFirmware() {
     return m_transfer.outcome.kind == OutcomeKind::Succeeded;
 }
 
-bool CUpdateSession::RecheckFirmwareFile() { return CheckFirmwareFile(m_firmwareFileName); }
+bool CUpdateSession::RecheckFirmwareFile() { return CheckFirmwareFile(); }
 
 void CUpdateSession::StoreUpdatedPort(int port) {
-    platform::AfxGetApp()->WriteProfileInt(kSettingsSection, kComPortEntry, port);
+    m_settings.WriteInt(kSettingsSection, kComPortEntry, port);
 }
 
 void CUpdateSession::OnPageAccepted(const TransferReport& sofar) { m_transfer = sofar; }

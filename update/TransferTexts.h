@@ -18,6 +18,7 @@ std::string FailureHead(FailureKind failure, int rejections);
 std::string ClosingText();
 std::string SuccessStatus();
 std::string SuccessMessage();
+inline constexpr const char* kSuccessCaption = "Firmware Update Complete";
 std::string OpenPortFailedMessage(int port);
 // The head of the message about a device that went away while the run was armed.
 std::string PortLostMessage(int port);

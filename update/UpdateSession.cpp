@@ -20,7 +20,8 @@ constexpr std::uint32_t kStopWaitMs = 200;
 
 }  // namespace
 
-CUpdateSession::CUpdateSession() {
+CUpdateSession::CUpdateSession(const platform::ProfileStore& settings, ProgramIdentity identity)
+    : m_settings(settings), m_identity(std::move(identity)) {
     m_serial.SetDeviceWrapper([this](std::unique_ptr<SerialDevice> device) -> std::unique_ptr<SerialDevice> {
         if (!TracingOn()) return device;
         return std::make_unique<TracingSerialDevice>(std::move(device), m_trace);
@@ -36,15 +37,12 @@ void CUpdateSession::BusyWait(std::uint32_t ms) { WaitAtLeast(ms); }
 
 void CUpdateSession::EndRun(const RunOutcome& outcome) { m_outcome = outcome; }
 
-void CUpdateSession::ToggleUpdate(int port, const FirmwareDescription& firmware) {
+void CUpdateSession::ToggleUpdate(int port) {
     ShowStatus(StatusLine::Step, "");
-    m_view->SetStepColor(m_crStepColor);
     m_view->BeginWaitCursor();
-    if (m_bUpdateArmed == 1) {
+    if (IsArmed()) {
         CancelRun(RunOutcome::Of(OutcomeKind::Cancelled));
     } else if (port != -1) {
-        m_firmwareFileName = firmware.firmwareFileName;
-        m_firmwareVersion = firmware.firmwareVersion;
         BeginSequence(port);
     }
     m_view->EndWaitCursor();
@@ -53,9 +51,10 @@ void CUpdateSession::ToggleUpdate(int port, const FirmwareDescription& firmware)
 
 // Opens the port; a port held by the companion program is asked for once.
 bool CUpdateSession::OpenPortForRun(int port) {
-    if (m_serial.Open(port, 38400, 'N', 8, 1)) return true;
+    const auto open = [&] { return m_serial.Open(port, kLineBaud, kLineParity, kLineDataBits, kLineStopBits); };
+    if (open()) return true;
     AskCompanionForPort(port);
-    if (m_serial.Open(port, 38400, 'N', 8, 1)) return true;
+    if (open()) return true;
     ShowStatus(StatusLine::Result, "");
     ShowFailure(OpenPortFailedMessage(port), platform::MessageIcon::Warning);
     ReturnPortToCompanion();
@@ -70,18 +69,18 @@ void CUpdateSession::BeginSequence(int port) {
     if (!OpenPortForRun(port)) return EndRun(RunOutcome::Failure(FailureKind::PortUnavailable));
     m_nPortInUse = port;
     SendBaseCommands(m_serial, BaseWakeCommands());
-    m_nPageSize = 256;
-    if (!CheckFirmwareFile(m_firmwareFileName)) return EndRun(RunOutcome::Failure(FailureKind::FirmwareCheck));
+    m_nPageSize = kPageSize;
+    if (!CheckFirmwareFile()) return EndRun(RunOutcome::Failure(FailureKind::FirmwareCheck));
     for (StatusLine line : {StatusLine::BootLoader, StatusLine::Progress, StatusLine::Result}) ShowStatus(line, "");
     SendBaseCommands(m_serial, BaseRelayCommands());
     m_view->LockControls(RunLock::Armed, port);
-    if (!BuildPageImage(m_firmwareFileName)) {
+    if (!BuildPageImage(m_firmware.firmwareFileName)) {
         m_pendingFailure = FailureKind::PageImage;
         m_view->PostCancelRequest();
     }
     m_dwBlinkTick = platform::GetTickCount();
     m_bBlinkOn = 1;
-    m_bUpdateArmed = 1;
+    m_runState = RunState::Armed;
     ShowStatus(StatusLine::Step, "");
 }
 
@@ -105,8 +104,7 @@ void CUpdateSession::StopBaseLink() {
 
 // A failure already met in the Begin sequence (the page image) outranks the cancel it asked for.
 void CUpdateSession::CancelRun(const RunOutcome& outcome) {
-    m_bUpdateArmed = 0;
-    m_bReadySeen = 0;
+    m_runState = RunState::Idle;
     CloseBaseLink();
     m_view->LabelRunButton(false);
     FinishStop();
@@ -136,7 +134,7 @@ void CUpdateSession::CheckReady() {
         std::uint8_t byte = 0;
         if (m_serial.Read(&byte, 1) != 1) return;
         if (byte == kReadyByte) {
-            m_bReadySeen = 1;
+            m_runState = RunState::ReadySeen;
             m_view->PostTransferRequest();
             return;
         }
@@ -153,27 +151,25 @@ bool CUpdateSession::CheckPortLost() {
 }
 
 void CUpdateSession::OnPollTimer() {
-    if (m_bUpdateArmed != 1 || m_bReadySeen == 1) return;
+    if (m_runState != RunState::Armed) return;
     Blink();
     CheckReady();
-    if (m_bReadySeen != 1 && CheckPortLost()) return WriteRecordIfDue();
+    if (!IsReadySeen() && CheckPortLost()) return WriteRecordIfDue();
     m_serial.WriteFramed(&kPollByte, 1);
 }
 
 void CUpdateSession::OnDeviceReady() {
-    m_bUpdateArmed = 0;
-    m_bReadySeen = 0;
     m_view->LockControls(RunLock::Transfer, m_nPortInUse);
-    m_bTransferring = true;
+    m_runState = RunState::Transferring;
     RunTransfer();
-    m_bTransferring = false;
+    m_runState = RunState::Idle;
     m_view->LabelRunButton(false);
     m_view->ReleaseControls();
     WriteRecordIfDue();
 }
 
 bool CUpdateSession::Interrupt() {
-    if (m_bUpdateArmed != 1) return false;
+    if (!IsArmed()) return false;
     m_view->BeginWaitCursor();
     CancelRun(RunOutcome::Of(OutcomeKind::Interrupted));
     m_view->EndWaitCursor();
@@ -182,5 +178,5 @@ bool CUpdateSession::Interrupt() {
 }
 
 void CUpdateSession::AbortTransfer() {
-    if (m_bTransferring) m_bAbortRequested = true;
+    if (IsTransferring()) m_bAbortRequested = true;
 }

@@ -6,18 +6,22 @@
 
 #include "firmware/FirmwarePackage.h"
 #include "platform/Dialog.h"
+#include "platform/ProfileStore.h"
 #include "serial/RS232.h"
 #include "update/RunOutcome.h"
 #include "update/RunRecord.h"
 #include "update/RunTrace.h"
 #include "update/TracePath.h"
 #include "update/TransferOwner.h"
+#include "update/ProgramIdentity.h"
+#include "update/Protocol.h"
 #include "update/TransferReport.h"
 #include "update/UpdateView.h"
 
 class CUpdateSession final : private TransferOwner {
 public:
-    CUpdateSession();
+    // settings: where the port of the last successful update is kept.
+    CUpdateSession(const platform::ProfileStore& settings, ProgramIdentity identity);
     CUpdateSession(const CUpdateSession&) = delete;
     CUpdateSession& operator=(const CUpdateSession&) = delete;
 
@@ -27,8 +31,8 @@ public:
     void AttachView(UpdateView* view) { m_view = view; }
 
     // --- The run (UpdateSession.cpp) ---
-    // Begin Update while idle: the Begin sequence on port with the named firmware; while armed: Cancel.
-    void ToggleUpdate(int port, const FirmwareDescription& firmware);
+    // Begin Update while idle: the Begin sequence on port with the firmware in use; while armed: Cancel.
+    void ToggleUpdate(int port);
     // The poll tick: blink, look for the ready byte, poll.
     void OnPollTimer();
     // The ready byte was seen: the transfer runs with the controls locked.
@@ -42,8 +46,11 @@ public:
     void AbortTransfer();
 
     // --- Firmware package (SessionFirmware.cpp) ---
+    // The description that start-up read, which every run sends; an empty file name: none.
+    void UseFirmware(const FirmwareDescription& firmware) { m_firmware = firmware; }
+    const FirmwareDescription& Firmware() const { return m_firmware; }
     // Checks the firmware file; shows its line, and on failure the message, and refuses updates.
-    bool CheckFirmwareFile(const std::string& firmwareFileName);
+    bool CheckFirmwareFile();
     bool BuildPageImage(const std::string& firmwareName);
     void DeletePageImage();
     std::string PageImagePath() const;
@@ -52,10 +59,11 @@ public:
     void AskCompanionForPort(int port);
     void ReturnPortToCompanion();
 
-    bool IsArmed() const { return m_bUpdateArmed == 1; }
-    bool IsReadySeen() const { return m_bReadySeen == 1; }
-    bool IsTransferring() const { return m_bTransferring; }
-    bool IsIdle() const { return !IsArmed() && !IsReadySeen() && !m_bTransferring; }
+    // The run's flags by their familiar names (m_bUpdateArmed, m_bReadySeen), read from one state.
+    bool IsArmed() const { return m_runState == RunState::Armed || m_runState == RunState::ReadySeen; }
+    bool IsReadySeen() const { return m_runState == RunState::ReadySeen; }
+    bool IsTransferring() const { return m_runState == RunState::Transferring; }
+    bool IsIdle() const { return m_runState == RunState::Idle; }
     const RunOutcome& Outcome() const { return m_outcome; }
     // Pages accepted so far and pages in all, of the last transfer.
     int PagesAccepted() const { return m_transfer.pagesAccepted; }
@@ -120,23 +128,23 @@ private:
     // Once the run has ended and its handler is about to return, outside every wait.
     void WriteRecordIfDue();
 
+    const platform::ProfileStore m_settings;
+    const ProgramIdentity m_identity;
     UpdateView* m_view = nullptr;
     // Declared before the port: the port, closed as the session ends, still reports to it.
     RunTrace m_trace;
     CRS232 m_serial;
     std::string m_strProgramFolder;
     std::string m_strTempFolder;
-    std::string m_firmwareFileName;
-    std::string m_firmwareVersion;  // as the window read it from the description
+    FirmwareDescription m_firmware;
     std::string m_strWaitText;  // fixed: empty, so the result line shows nothing while armed
-    int m_bUpdateArmed = 0;
-    int m_bReadySeen = 0;
-    bool m_bTransferring = false;
+    // Armed waits for the ready byte; ReadySeen is still armed, with the transfer asked for.
+    enum class RunState { Idle, Armed, ReadySeen, Transferring };
+    RunState m_runState = RunState::Idle;
     bool m_bAbortRequested = false;
     std::uint32_t m_dwBlinkTick = 0;
     int m_bBlinkOn = 0;
-    int m_nPageSize = 256;
-    platform::Color m_crStepColor{0, 128, 0};  // fixed: the step line is always green
+    int m_nPageSize = kPageSize;
     int m_companionPort = -1;
     int m_nPortInUse = -1;
     FailureKind m_pendingFailure = FailureKind::None;

@@ -19,7 +19,6 @@ public:
     virtual ~UpdateView() = default;
 
     virtual void ShowStatus(StatusLine line, const std::string& text) = 0;
-    virtual void SetStepColor(platform::Color color) = 0;
     virtual void ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon) = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;

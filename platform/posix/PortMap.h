@@ -21,7 +21,8 @@ struct PortMapEntry {
 };
 
 PortMapPlaces SystemPortMapPlaces();
-// The places that the port list uses; tests put in folders of their own, nullptr puts the system's back.
+// The places that the port list uses. A test seam: tests put in folders of their own, nullptr
+// puts the system's back.
 PortMapPlaces CurrentPortMapPlaces();
 void SetPortMapPlaces(const PortMapPlaces* places);
 

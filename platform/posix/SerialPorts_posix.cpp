@@ -3,7 +3,6 @@
 
 #include "platform/PortName.h"
 #include "platform/SerialPorts.h"
-#include "platform/WinApp.h"
 #include "platform/posix/ConfigFolder.h"
 #include "platform/posix/PortMap.h"
 
@@ -28,16 +27,21 @@ Listing& LastListing() {
     return listing;
 }
 
-// The map lives beside the settings file, under the company that the application names.
-std::string CompanyName() {
-    const CWinApp* app = AfxGetApp();
-    return app != nullptr ? app->Company() : std::string();
+// The map lives beside the settings file, under the company that start-up names.
+std::string& CompanyName() {
+    static std::string company;
+    return company;
 }
 
 }  // namespace
 
 PortMapPlaces SystemPortMapPlaces() {
     return {CompanyConfigFolder(CompanyName()) + "serial-ports.conf", "/sys/class/tty/", "/dev/", "/dev/serial/by-id/"};
+}
+
+void PlaceSerialPortList(const std::string& company) {
+    CompanyName() = company;
+    LastListing() = Listing{};
 }
 
 PortMapPlaces CurrentPortMapPlaces() { return PlacesOverride() ? *PlacesOverride() : SystemPortMapPlaces(); }

@@ -10,6 +10,7 @@
 #include "app/InfoSwitches.h"
 #include "platform/WinApp.h"
 #include "resources/Usage.h"
+#include "resources/Version.h"
 #include "tests/support/TestFolder.h"
 
 namespace {
@@ -78,7 +79,7 @@ ProgramRun RunProgram(const std::string& argument, const std::string& host, cons
 TEST(InfoSwitches, TheProgramPrintsTheTextAndEndsWithoutTouchingAPort) {
     const std::string usage = UsageText();
     const std::pair<std::string, std::string> cases[] = {
-        {"--help", usage}, {"-h", usage}, {"/?", usage}, {"--version", "ZELT_Update 2.1.0.72\n"}};
+        {"--help", usage}, {"-h", usage}, {"/?", usage}, {"--version", std::string("ZELT_Update ") + kProgramVersion + "\n"}};
     for (const char* host : {"terminal", "window"}) {
         for (const auto& [argument, expected] : cases) {
             TestFolder folder;

@@ -4,6 +4,7 @@
 #include "tests/support/FakeDialogHost.h"
 #include "tests/support/TestFolder.h"
 #include "ui/ZELT_UpdateDlg.h"
+#include "tests/support/TestProgram.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ protected:
         host.Create(dialog);
     }
     TestFolder folder;
-    CUpdateSession session;
+    CUpdateSession session{TestSettings(), TestIdentity()};
     CZELT_UpdateDlg dialog;
     FakeDialogHost host;
 };

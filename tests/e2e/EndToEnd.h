@@ -15,6 +15,7 @@
 #include "tests/simulator/SimulatorProcess.h"
 #include "tests/support/TestFolder.h"
 #include "ui/ZELT_UpdateDlg.h"
+#include "tests/support/TestProgram.h"
 
 inline constexpr int kSimulatorPort = 7;
 inline const std::string kProduct = "Veltaro TQ9.1 Radio in ZQT Indicator";
@@ -83,7 +84,7 @@ protected:
     std::string ReceivedImage() const { return folder.ReadFile("received.bin"); }
 
     TestFolder folder;
-    CUpdateSession session;
+    CUpdateSession session{TestSettings(), TestIdentity()};
     CZELT_UpdateDlg dialog{session};
     std::unique_ptr<SimulatorProcess> simulator;
 

@@ -12,6 +12,7 @@
 #include "tests/support/TestFolder.h"
 #include "ui/WindowTexts.h"
 #include "ui/ZELT_UpdateDlg.h"
+#include "tests/support/TestProgram.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
     }
 
     TestFolder folder;
-    CUpdateSession session;
+    CUpdateSession session{TestSettings(), TestIdentity()};
     CZELT_UpdateDlg dialog{session};
 };
 
@@ -157,7 +158,7 @@ TEST(UpdateWindowEnterQt, EnterPressesTheFocusedPushButtonOnly) {
     ScopedPortMap portMap{folder.Path(), "COM1=" + folder.Path() + "node\n"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CUpdateSession session;
+        CUpdateSession session{TestSettings(), TestIdentity()};
         session.SetFolders(folder.Path(), folder.Path());
         CZELT_UpdateDlg dialog{session};
         int result = QtDialogDriver::Run(dialog, [&c](QtDialogProbe& probe) {

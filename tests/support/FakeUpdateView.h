@@ -19,7 +19,6 @@ public:
     std::string Line(StatusLine line) const;
 
     void ShowStatus(StatusLine line, const std::string& text) override { lines[line] = text; }
-    void SetStepColor(platform::Color color) override { stepColor = color; }
     void ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon) override {
         messages.push_back({text, caption, icon});
     }
@@ -55,7 +54,6 @@ public:
     std::vector<ViewMessage> messages;
     std::vector<Lock> locks;
     std::vector<Progress> progress;
-    platform::Color stepColor{0, 0, 0};
     int waitCursorDepth = 0;
     bool runButtonSaysCancel = false;
     bool updatesDisabled = false;

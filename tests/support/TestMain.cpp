@@ -8,7 +8,9 @@
 #include <string>
 
 #include "platform/Dialog.h"
+#include "platform/SerialPorts.h"
 #include "platform/WinApp.h"
+#include "resources/Strings.h"
 #include "tests/support/FakeDialogHost.h"
 
 int main(int argc, char** argv) {
@@ -23,8 +25,9 @@ int main(int argc, char** argv) {
     // settings are read and written under the same names either way.
     static std::unique_ptr<platform::CWinApp> standIn;
     if (platform::AfxGetApp() == nullptr) standIn = std::make_unique<platform::CWinApp>();
-    platform::AfxGetApp()->SetAppName("ZELT_Update");
-    platform::AfxGetApp()->SetRegistryKey("Quendrel Systems");
+    platform::AfxGetApp()->SetAppName(kProgramName);
+    platform::AfxGetApp()->SetRegistryKey(kCompanyKey);
+    platform::PlaceSerialPortList(kCompanyKey);
     static FakeDialogBackend backend;
     platform::SetDialogBackend(&backend);
     ::testing::InitGoogleTest(&argc, argv);

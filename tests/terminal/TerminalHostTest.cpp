@@ -20,6 +20,7 @@
 #include "tests/support/FakeSerialDevice.h"
 #include "tests/support/TestFolder.h"
 #include "ui/ZELT_UpdateDlg.h"
+#include "tests/support/TestProgram.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ protected:
         platform::TerminalDialogBackend backend(options);
         previous = &platform::CurrentDialogBackend();
         platform::SetDialogBackend(&backend);
-        CUpdateSession session;
+        CUpdateSession session{TestSettings(), TestIdentity()};
         session.SetFolders(folder.Path(), folder.Path());
         session.SetTracePath(tracePath);
         CZELT_UpdateDlg dialog(session, commandLinePort);

@@ -12,6 +12,7 @@
 #include "tests/support/TestFolder.h"
 #include "tests/ui/FakeDesktop.h"
 #include "ui/ZELT_UpdateDlg.h"
+#include "tests/support/TestProgram.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
 
     FakeDesktop desktop;
     TestFolder folder;
-    CUpdateSession session;
+    CUpdateSession session{TestSettings(), TestIdentity()};
     CZELT_UpdateDlg dialog{session};
 };
 

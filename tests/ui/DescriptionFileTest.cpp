@@ -182,7 +182,7 @@ TEST_F(DescriptionFile, FileLineShowsTheFirmwareDateAndEachCheckReadsItAgain) {
     EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =  fw.bin     (11-5-2020,  0:05:07 AM)");
 
     SetLocalModificationTime(program / "fw.bin", 2024, 2, 1, 23, 59, 59);
-    EXPECT_TRUE(session.CheckFirmwareFile(dialog.FirmwareFileName()));
+    EXPECT_TRUE(session.CheckFirmwareFile());
     EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =  fw.bin     (2-1-2024, 11:59:59 PM)");
     EXPECT_TRUE(host.messageBoxes.empty());
 }
@@ -192,7 +192,7 @@ TEST_F(DescriptionFile, CheckOfAVanishedFirmwareFileKeepsTheFields) {
     program.WriteFile("fw.bin", "firmware");
     dialog.LoadFirmwareDescription();
     std::filesystem::remove(program / "fw.bin");
-    EXPECT_FALSE(session.CheckFirmwareFile(dialog.FirmwareFileName()));
+    EXPECT_FALSE(session.CheckFirmwareFile());
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].text, FirmwareHexMessage("fw.bin"));
     EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));

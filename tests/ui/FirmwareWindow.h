@@ -8,6 +8,7 @@
 #include "tests/support/FakeDialogHost.h"
 #include "tests/support/TestFolder.h"
 #include "ui/ZELT_UpdateDlg.h"
+#include "tests/support/TestProgram.h"
 
 class FirmwareWindow : public ::testing::Test {
 protected:
@@ -26,7 +27,7 @@ protected:
 
     TestFolder program;
     TestFolder temp;
-    CUpdateSession session;
+    CUpdateSession session{TestSettings(), TestIdentity()};
     CZELT_UpdateDlg dialog;
     FakeDialogHost host;
 };

@@ -10,6 +10,7 @@
 #include "tests/support/TestFolder.h"
 #include "ui/FloodFill.h"
 #include "ui/ZELT_UpdateDlg.h"
+#include "tests/support/TestProgram.h"
 
 using platform::Color;
 using platform::Picture;
@@ -46,7 +47,7 @@ TEST(Pictures, TheIconHasItsTwoSizes) {
 // What the window shows in the logo's square is the filled logo stretched to the frame's width.
 TEST(LogoQt, TheWindowShowsTheLogoInASquareAsWideAsTheFrame) {
     TestFolder folder;
-    CUpdateSession session;
+    CUpdateSession session{TestSettings(), TestIdentity()};
     CZELT_UpdateDlg dialog{session};
     session.SetFolders(folder.Path(), folder.Path());
     QtDialogDriver::Run(dialog, [](QtDialogProbe& probe) {

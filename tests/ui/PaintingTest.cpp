@@ -10,6 +10,7 @@
 #include "tests/support/ScopedPortMap.h"
 #include "tests/support/TestFolder.h"
 #include "ui/ZELT_UpdateDlg.h"
+#include "tests/support/TestProgram.h"
 
 using platform::Color;
 using platform::ControlLook;
@@ -71,7 +72,7 @@ protected:
 
     TestFolder folder;
     ScopedPortMap portMap{folder.Path(), ""};
-    CUpdateSession session;
+    CUpdateSession session{TestSettings(), TestIdentity()};
     CZELT_UpdateDlg dialog;
     FakeDialogHost host;
     FakePaintContext paint;
@@ -154,7 +155,7 @@ class LineLook : public ::testing::TestWithParam<LookCase> {};
 
 // Idle windows only; the armed result line is looked at in an armed run.
 TEST_P(LineLook, FollowsTheControlAndTheState) {
-    CUpdateSession session;
+    CUpdateSession session{TestSettings(), TestIdentity()};
     CZELT_UpdateDlg dialog(session);
     const ControlLook untouched{false, false, Color{1, 2, 3}};
     ControlLook look = untouched;
@@ -184,16 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
         return std::to_string(test.param.controlId) + (test.param.armed != 0 ? "_Armed" : "_NotArmed");
     });
 
-// The step line takes whatever colour the update run gives it.
+// The step line is always green and bold.
 TEST(LineLook, TheStepLineIsDrawnInTheStepColour) {
-    CUpdateSession session;
+    CUpdateSession session{TestSettings(), TestIdentity()};
     CZELT_UpdateDlg dialog(session);
-    UpdateView& view = dialog;
-    view.SetStepColor(Color{255, 0, 0});
     ControlLook look;
     dialog.Dispatch(platform::EventKind::CtlColor, 0, IDC_STEP_LINE, reinterpret_cast<platform::LParam>(&look));
     EXPECT_TRUE(look.bold);
-    EXPECT_EQ(look.textColor, (Color{255, 0, 0}));
+    EXPECT_EQ(look.textColor, (Color{0, 128, 0}));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "tests/serial/FakePortMap.h"
 #include "tests/support/FakeDialogHost.h"
 #include "ui/ZELT_UpdateDlg.h"
+#include "tests/support/TestProgram.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ protected:
     FakePortMap map;
     std::string savedConfig;
     FakeDialogHost host;
-    CUpdateSession session;
+    CUpdateSession session{TestSettings(), TestIdentity()};
     std::optional<CZELT_UpdateDlg> dialog;
 };
 

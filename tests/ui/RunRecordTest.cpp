@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "resources/Version.h"
 #include "tests/ui/UpdateFixture.h"
 
 namespace {
@@ -74,7 +75,7 @@ protected:
         const std::vector<std::string>& row = rows[1];
         EXPECT_EQ(row.size(), std::size_t(kColumns));
         EXPECT_TRUE(row[Start].size() == 25 && row[Start][10] == 'T') << row[Start];
-        EXPECT_EQ(row[Version], "2.1.0.72");
+        EXPECT_EQ(row[Version], kProgramVersion);
         EXPECT_EQ(row[Port], "COM7");
         EXPECT_EQ(row[Device], "/dev/null");
         EXPECT_EQ(row[FwName], "fw.bin");

@@ -21,6 +21,7 @@
 #include "tests/support/TestFolder.h"
 #include "tests/support/qt/QtDialogDriver.h"
 #include "ui/ZELT_UpdateDlg.h"
+#include "tests/support/TestProgram.h"
 
 extern char** environ;
 
@@ -82,7 +83,7 @@ TEST(Screenshots, UpdateWindowAndAboutBox) {
     std::ofstream(config + "/serial-ports.conf") << "COM3=" << folder / "base" << "\n";
     for (const char* name : {"Veltaro_TQ91_OBQ_ZQT.txt", "TQ91_ZQT_v1.07.bin"})
         std::filesystem::copy_file(std::string(ZELT_SAMPLES) + "/" + name, folder / name);
-    CUpdateSession session;
+    CUpdateSession session{TestSettings(), TestIdentity()};
     CZELT_UpdateDlg dialog{session, 3};
     session.SetFolders(folder.Path(), folder.Path());
     QtDialogDriver::Run(dialog, [&](QtDialogProbe& probe) {

@@ -17,6 +17,7 @@
 #include "tests/support/ScopedPortMap.h"
 #include "tests/support/TestFolder.h"
 #include "ui/ZELT_UpdateDlg.h"
+#include "tests/support/TestProgram.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -92,7 +93,7 @@ protected:
 
     TestFolder folder;
     std::unique_ptr<ScopedPortMap> portMap;
-    CUpdateSession session;
+    CUpdateSession session{TestSettings(), TestIdentity()};
     CZELT_UpdateDlg dialog;
     FakeDialogHost host;
     Bytes firmware;

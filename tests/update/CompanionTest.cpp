@@ -8,6 +8,7 @@
 #include "serial/Companion.h"
 #include "tests/support/FakeClock.h"
 #include "update/UpdateSession.h"
+#include "tests/support/TestProgram.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
 
     FakeDesktop desktop;
     FakeClock clock;
-    CUpdateSession session;
+    CUpdateSession session{TestSettings(), TestIdentity()};
 
 private:
     ScopedClock m_clock;

@@ -14,6 +14,7 @@
 #include "tests/support/FakeDialogHost.h"
 #include "tests/support/TestFolder.h"
 #include "update/UpdateSession.h"
+#include "tests/support/TestProgram.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -184,7 +185,7 @@ TEST_F(CompanionOnX11, EachShownCompanionIsAskedForThePortAndLaterToldItIsFree) 
     FakeCompanion other({"Terminal"});
     for (FakeCompanion* fake : {&portwise, &serialTest, &hidden, &other}) ASSERT_NE(fake->window, 0u);
 
-    CUpdateSession session;
+    CUpdateSession session{TestSettings(), TestIdentity()};
 
     WatchedClock clock;
     ScopedClock scoped(clock);

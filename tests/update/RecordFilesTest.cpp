@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/File.h"
+#include "resources/Version.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestFolder.h"
 #include "update/RecordWriter.h"
@@ -46,7 +47,7 @@ RunRecord Record(const std::string& stamp) {
     RunRecord record;
     record.startTime = stamp.substr(0, 10) + "T10:00:00+00:00";
     record.startStamp = stamp;
-    record.version = "2.1.0.72";
+    record.version = kProgramVersion;
     record.port = 3;
     record.firmwareName = "fw.bin";
     record.outcome = "success";
@@ -63,7 +64,7 @@ std::string LineOf(const std::string& stamp) {
 class RecordFiles : public ::testing::Test {
 protected:
     RecordFiles() : scopedClock(clock) {
-        trace.Start("2026-12-17T10:00:00+00:00", "ZELT_Update 2.1.0.72");
+        trace.Start("2026-12-17T10:00:00+00:00", std::string("ZELT_Update ") + kProgramVersion);
         trace.Event("outcome", "success");
         trace.Stop();
         fs::create_directories(state);

@@ -13,6 +13,7 @@
 #include "tests/support/FakeUpdateView.h"
 #include "tests/support/TestFolder.h"
 #include "update/UpdateSession.h"
+#include "tests/support/TestProgram.h"
 
 namespace {
 
@@ -32,7 +33,10 @@ protected:
         session.AttachView(&view);
     }
 
-    void Begin() { session.ToggleUpdate(7, {"1.07", "fw.bin"}); }
+    void Begin() {
+        session.UseFirmware({"1.07", "fw.bin"});
+        session.ToggleUpdate(7);
+    }
 
     // Polls as the window's timer would, then delivers the transfer request it posted.
     void PollUntilReady() {
@@ -48,7 +52,7 @@ protected:
 
     TestFolder folder;
     FakeUpdateView view;
-    CUpdateSession session;
+    CUpdateSession session{TestSettings(), TestIdentity()};
     Bytes firmware;
 };
 
