@@ -29,7 +29,7 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
 }
 
 enum Column { Start, Duration, Version, Port, Device, FwName, FwSize, FwSha, FwVersion, Reply, Sent, Total,
-              Resent, Outcome, Message, Trace, Run, kColumns };
+              Resent, Outcome, Message, Trace, RunId, kColumns };
 
 struct TraceBytes {
     Bytes written, read;
@@ -86,8 +86,8 @@ protected:
         EXPECT_EQ(row[Trace].find(':'), std::string::npos);
         EXPECT_TRUE(row[Trace].ends_with("_" + outcome + ".trace")) << row[Trace];
         // The run's identity: its start to the microsecond, and this process.
-        EXPECT_EQ(row[Run].substr(0, 20), row[Start].substr(0, 19) + ".") << row[Run];
-        EXPECT_TRUE(row[Run].ends_with(row[Start].substr(19) + "/" + std::to_string(getpid()))) << row[Run];
+        EXPECT_EQ(row[RunId].substr(0, 20), row[Start].substr(0, 19) + ".") << row[RunId];
+        EXPECT_TRUE(row[RunId].ends_with(row[Start].substr(19) + "/" + std::to_string(getpid()))) << row[RunId];
         const TraceBytes trace = ReadTrace(StateFolder() + "traces/" + row[Trace]);
         EXPECT_EQ(trace.written, line.Written());
         EXPECT_NE(trace.firstLine.find(" PC start # " + row[Start]), std::string::npos) << trace.firstLine;
