@@ -102,17 +102,47 @@ RunOutcome TerminalUpdateRun::Outcome() const {
     return m_pressed ? m_session.Outcome() : RunOutcome{};
 }
 
+namespace {
+
+// Why history.csv took no line, in the words a user can act on.
+const char* ProblemText(platform::OpenProblem problem) {
+    switch (problem) {
+        case platform::OpenProblem::Locked: return "another run or program holds it locked";
+        case platform::OpenProblem::Link: return "it is a link, which the program does not follow";
+        case platform::OpenProblem::Folder: return "it is a folder";
+        case platform::OpenProblem::NotAFile: return "it is not a regular file";
+        case platform::OpenProblem::NoPermission: return "this user may not write it";
+        case platform::OpenProblem::OtherOwner: return "it belongs to another user";
+        default: return "it cannot be opened";
+    }
+}
+
+void ReportHistory(const RecordResult& record) {
+    if (!record.blockedHistoryPath.empty())
+        std::fprintf(stderr, "The update history %s cannot be written: %s.\n",
+                     platform::EscapeText(record.blockedHistoryPath).c_str(), ProblemText(record.historyProblem));
+    if (record.historyPending)
+        std::fprintf(stderr, "This run's line waits in %s until a later run can add it.\n",
+                     platform::EscapeText(record.historyPath).c_str());
+    else if (!record.historyWritten && record.pendingProblem != platform::OpenProblem::None)
+        std::fprintf(stderr, "The record is missing: the update history %s could not be written: %s.\n",
+                     platform::EscapeText(record.historyPath).c_str(), ProblemText(record.pendingProblem));
+    else if (!record.historyWritten)
+        std::fprintf(stderr, "The record is missing: the update history %s could not be written.\n",
+                     platform::EscapeText(record.historyPath).c_str());
+    if (!record.refusedPendingPath.empty())
+        std::fprintf(stderr, "The lines waiting in %s were not added to the history: %s. The file is left as it is.\n",
+                     platform::EscapeText(record.refusedPendingPath).c_str(),
+                     record.pendingState == PendingState::NotAHistory ? "it is no update history"
+                                                                      : "it could not be read");
+}
+
+}  // namespace
+
 // A record that could not be written changes nothing of the run; the user is only told.
 void TerminalUpdateRun::ReportRecord(platform::TerminalConsole& console) {
     const RecordResult& record = m_session.LastRecord();
-    if (!record.historyWritten)
-        std::fprintf(stderr, "The record is missing: the update history %s could not be written.\n",
-                     platform::EscapeText(record.historyPath).c_str());
-    if (record.historyPending)
-        std::fprintf(stderr,
-                     "The update history is held by another program: this run's line waits in %s until a later "
-                     "run can add it.\n",
-                     platform::EscapeText(record.historyPath).c_str());
+    ReportHistory(record);
     if (!record.traceWritten) std::fprintf(stderr, "The record is missing: the run's trace could not be written.\n");
     if (!record.extraTraceWritten)
         std::fprintf(stderr, "The trace could not be written to %s.\n", platform::EscapeText(record.extraTracePath).c_str());

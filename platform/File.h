@@ -10,13 +10,27 @@ namespace platform {
 // Firmware is sent in pages with 4-byte offsets: a longer file would wrap them.
 constexpr std::int64_t kLargestReadableFile = std::int64_t{1} << 32;
 
+// Why an Open failed: what a message names instead of a guess.
+enum class OpenProblem {
+    None,
+    Absent,        // nothing has the name (or it went while it was being opened)
+    Exists,        // something has the name already: a new file was asked for
+    Locked,        // another opener holds the file
+    Link,          // a symbolic link stands at the name
+    Folder,
+    NotAFile,      // a device, a pipe or anything else that is no regular file
+    NoPermission,  // the user's own file, not writable for the user
+    OtherOwner,    // a file of another user that this one may not write
+    Other,
+};
+
 class File {
 public:
     enum class Mode {
         Read,                // existing file, read only
         CreateReadWrite,     // created or emptied; never follows a symbolic link
         CreateNew,           // created; fails when anything has the name already
-        ReadWriteExclusive,  // existing file, no other opener while open
+        ReadWriteExclusive,  // existing regular file, never through a link; no other opener while open
     };
 
     File() = default;
@@ -29,6 +43,8 @@ public:
     bool Open(const std::string& path, Mode mode);
     void Close();
     bool IsOpen() const { return m_handle != kNoHandle; }
+    // Why the last Open failed; None after one that succeeded.
+    OpenProblem Problem() const { return m_problem; }
 
     // Bytes read, 0 at the end, -1 on an input error.
     std::int64_t Read(void* buffer, std::size_t count);
@@ -45,6 +61,7 @@ public:
 private:
     static constexpr std::intptr_t kNoHandle = -1;
     std::intptr_t m_handle = kNoHandle;
+    OpenProblem m_problem = OpenProblem::None;
 };
 
 bool FileExists(const std::string& path);

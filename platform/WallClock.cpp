@@ -1,5 +1,6 @@
 #include "platform/WallClock.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -17,7 +18,10 @@ long OffsetMinutes(std::time_t now, const std::tm& local) {
 }  // namespace
 
 WallTime LocalWallTime() {
-    const std::time_t now = std::time(nullptr);
+    using namespace std::chrono;
+    const auto reading = system_clock::now();
+    const std::time_t now = system_clock::to_time_t(time_point_cast<seconds>(reading));
+    const auto micro = duration_cast<microseconds>(reading - time_point_cast<seconds>(reading)).count();
     const std::tm local = *std::localtime(&now);
     const long offset = OffsetMinutes(now, local);
     const long magnitude = offset < 0 ? -offset : offset;
@@ -27,7 +31,9 @@ WallTime LocalWallTime() {
     std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-    return WallTime{std::string(date) + zone, stamp};
+    char fraction[16];
+    std::snprintf(fraction, sizeof fraction, ".%06ld", static_cast<long>(micro));
+    return WallTime{std::string(date) + zone, stamp, std::string(date) + fraction + zone};
 }
 
 }  // namespace platform

@@ -8,31 +8,34 @@
 #include "platform/File.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
+#include "update/PendingMerge.h"
 
 namespace {
 
 constexpr std::uint32_t kRetryStepMs = 100;
-constexpr int kRetries = 10;
+// A held history is tried for a second before its line goes aside; the pending file, which a
+// merging run holds and then removes, for a second more, each time after the history again.
+constexpr int kHistoryTries = 11;
+constexpr int kTries = 21;
 
-enum class Append { Written, Held, Failed };
+struct Attempt {
+    enum Kind { Written, Refused, Failed } kind = Failed;
+    platform::OpenProblem problem = platform::OpenProblem::None;  // why it was refused
+};
 
-// A file locked by another program is tried again for at most a second in all.
-bool OpenExisting(platform::File& file, const std::string& path) {
-    for (int attempt = 0;; ++attempt) {
-        if (file.Open(path, platform::File::Mode::ReadWriteExclusive)) return true;
-        if (attempt == kRetries) return false;
-        platform::CurrentClock().Wait(kRetryStepMs);
-    }
+// Held by another opener, or gone between two looks: another try may find it free.
+bool Passing(platform::OpenProblem problem) {
+    return problem == platform::OpenProblem::Locked || problem == platform::OpenProblem::Absent;
 }
 
 // The file opened for appending at length: a new one (length 0), or the existing one locked.
-Append OpenForAppend(platform::File& file, const std::string& path, std::int64_t& length) {
+platform::OpenProblem OpenForAppend(platform::File& file, const std::string& path, std::int64_t& length) {
     length = 0;
-    if (file.Open(path, platform::File::Mode::CreateNew)) return Append::Written;
-    if (!platform::FileExists(path)) return Append::Failed;
-    if (!OpenExisting(file, path)) return Append::Held;
+    if (file.Open(path, platform::File::Mode::CreateNew)) return platform::OpenProblem::None;
+    if (file.Problem() != platform::OpenProblem::Exists) return file.Problem();
+    if (!file.Open(path, platform::File::Mode::ReadWriteExclusive)) return file.Problem();
     length = file.Length();
-    return length < 0 ? Append::Failed : Append::Written;
+    return length < 0 ? platform::OpenProblem::Other : platform::OpenProblem::None;
 }
 
 // What goes before the lines: the header in an empty file, a line break after an unfinished one.
@@ -43,57 +46,59 @@ std::string Lead(platform::File& file, std::int64_t length) {
     return last == '\n' ? std::string() : "\r\n";
 }
 
-// Everything in one write; what a short write left (a full disk) is cut away again, and a file
-// that this left empty goes, so no half line and no empty file stays behind.
-bool WriteWhole(platform::File& file, const std::string& path, std::int64_t length, const std::string& text) {
-    if (file.Seek(length) && file.Write(text.data(), text.size())) return true;
+// What a short write left (a full disk) is cut away again, and a file that this left empty
+// goes, so no half line and no empty file stays behind.
+void Undo(platform::File& file, const std::string& path, std::int64_t length) {
     file.Truncate(length);
-    if (length == 0) {
-        file.Close();
-        platform::DeleteFileIfExists(path);
-    }
-    return false;
+    if (length > 0) return;
+    file.Close();
+    platform::DeleteFileIfExists(path);
 }
 
-bool EndsWith(platform::File& file, std::int64_t length, const std::string& text) {
-    const auto size = static_cast<std::int64_t>(text.size());
-    if (length < size || !file.Seek(length - size)) return false;
-    std::string tail(text.size(), '\0');
-    return file.Read(tail.data(), tail.size()) == size && tail == text;
+// The pending file, open and locked until the history holds its lines; closed when there is
+// none, when another run holds it, or when it is refused.
+PendingScan OpenPending(platform::File& pending, const std::string& path, platform::File& history,
+                        std::int64_t historyLength, RecordResult& result) {
+    if (path.empty() || !platform::FileExists(path)) return PendingScan{};
+    PendingScan scan;
+    if (pending.Open(path, platform::File::Mode::ReadWriteExclusive)) scan = ScanPending(pending, history, historyLength);
+    else if (!Passing(pending.Problem())) scan.state = PendingState::Unreadable;  // a link, a folder, ...
+    if (scan.state == PendingState::Lines) return scan;
+    result.refusedPendingPath = path;
+    result.pendingState = scan.state;
+    pending.Close();
+    return PendingScan{};
 }
 
-std::string ReadAll(platform::File& file) {
-    const std::int64_t length = file.Length();
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    if (length <= 0 || !file.Seek(0) || file.Read(text.data(), text.size()) != length) return std::string();
-    return text;
+// Emptied first, so that a name that cannot go (a folder not writable; on Windows, a file still
+// open) leaves nothing to add again; removed while still locked, so that no other run's line
+// goes into it and is removed with it.
+void RemovePending(platform::File& pending, const std::string& path) {
+    pending.Truncate(0);
+    platform::DeleteFileIfExists(path);
+    pending.Close();
 }
 
-// The lines that waited in the pending file, without its header. The pending file stays open
-// and locked until the history holds them. Lines that a run appended before it could remove the
-// pending file (a crash in between) are at the history's end already: they are not added twice.
-std::string TakePending(platform::File& pending, const std::string& path, platform::File& history,
-                        std::int64_t historyLength) {
-    if (!platform::FileExists(path) || !pending.Open(path, platform::File::Mode::ReadWriteExclusive)) return "";
-    std::string lines = ReadAll(pending);
-    const std::string header = HistoryHeader();
-    if (lines.compare(0, header.size(), header) == 0) lines.erase(0, header.size());
-    if (!lines.empty() && lines.back() != '\n') lines += "\r\n";
-    return EndsWith(history, historyLength, lines) ? std::string() : lines;
-}
-
-// Appends only: earlier lines are never rewritten. With pendingPath, the lines waiting there go
-// first, in order, and the pending file is removed once the history holds them.
-Append AppendLine(const std::string& path, const std::string& line, const std::string& pendingPath) {
+// Appends only: earlier lines are never rewritten. With pendingPath, the lines waiting there
+// that the history lacks go first, in order, and the pending file goes once the history holds them.
+Attempt AppendLine(const std::string& path, const std::string& line, const std::string& pendingPath,
+                   RecordResult& result) {
     platform::File file;
     std::int64_t length = 0;
-    const Append opened = OpenForAppend(file, path, length);
-    if (opened != Append::Written) return opened;
+    if (const auto problem = OpenForAppend(file, path, length); problem != platform::OpenProblem::None)
+        return Attempt{Attempt::Refused, problem};
     platform::File pending;
-    const std::string waiting = pendingPath.empty() ? "" : TakePending(pending, pendingPath, file, length);
-    if (!WriteWhole(file, path, length, Lead(file, length) + waiting + line)) return Append::Failed;
-    if (pending.IsOpen()) platform::DeleteFileIfExists(pendingPath);
-    return Append::Written;
+    const PendingScan scan = OpenPending(pending, pendingPath, file, length, result);
+    const std::string lead = Lead(file, length);
+    const bool written = file.Seek(length) && file.Write(lead.data(), lead.size()) &&
+                         (!pending.IsOpen() || CopyMissingLines(pending, scan, file)) &&
+                         file.Write(line.data(), line.size());
+    if (!written) {
+        Undo(file, path, length);
+        return Attempt{Attempt::Failed, platform::OpenProblem::None};
+    }
+    if (pending.IsOpen()) RemovePending(pending, pendingPath);
+    return Attempt{Attempt::Written, platform::OpenProblem::None};
 }
 
 // Keeps the newest by their last write, never the file just written: the names carry a local
@@ -132,14 +137,31 @@ bool WriteTrace(const std::string& folder, RunRecord& record, const RunTrace& tr
     return true;
 }
 
+// The line beside a history that took none, and why.
+void WriteAside(const std::string& folder, const Attempt& history, const Attempt& pending, RecordResult& result) {
+    result.blockedHistoryPath = result.historyPath;
+    result.historyProblem = history.problem;
+    result.historyPath = folder + kPendingName;
+    result.historyWritten = result.historyPending = pending.kind == Attempt::Written;
+    result.pendingProblem = pending.problem;
+}
+
 void WriteHistory(const std::string& folder, const RunRecord& record, RecordResult& result) {
     const std::string line = HistoryLine(record);
     result.historyPath = folder + kHistoryName;
-    const Append appended = AppendLine(result.historyPath, line, folder + kPendingName);
-    result.historyWritten = appended == Append::Written;
-    if (appended != Append::Held) return;
-    result.historyPath = folder + kPendingName;
-    result.historyWritten = result.historyPending = AppendLine(result.historyPath, line, "") == Append::Written;
+    for (int tries = 1;; ++tries) {
+        const Attempt history = AppendLine(result.historyPath, line, folder + kPendingName, result);
+        if (history.kind != Attempt::Refused) {
+            result.historyWritten = history.kind == Attempt::Written;
+            return;
+        }
+        if (!Passing(history.problem) || tries >= kHistoryTries) {
+            const Attempt pending = AppendLine(folder + kPendingName, line, "", result);
+            if (pending.kind != Attempt::Refused || !Passing(pending.problem) || tries == kTries)
+                return WriteAside(folder, history, pending, result);
+        }
+        platform::CurrentClock().Wait(kRetryStepMs);
+    }
 }
 
 }  // namespace

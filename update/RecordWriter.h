@@ -18,6 +18,7 @@ constexpr int kTracesKept = 20;
 
 // The record's files in the folder handed to WriteRunRecord.
 inline constexpr const char* kHistoryName = "history.csv";
-// Where the line goes when a spreadsheet holds the history past the retries.
+// Where the line goes when history.csv takes none: held by a spreadsheet or another run past
+// the retries, or unwritable for a reason that the message names.
 inline constexpr const char* kPendingName = "history-pending.csv";
 inline constexpr const char* kTracesFolderName = "traces";

@@ -54,11 +54,14 @@ std::string Seconds(double seconds) {
 
 }  // namespace
 
-std::string HistoryHeader() {
-    return JoinRow({"start", "duration_s", "program_version", "port", "device", "firmware_file", "firmware_size",
-                    "firmware_sha256", "firmware_version", "boot_loader_reply", "pages_sent", "pages_total",
-                    "pages_resent", "outcome", "message", "trace"});
+std::vector<std::string> HistoryColumns() {
+    return {"start", "duration_s", "program_version", "port", "device", "firmware_file", "firmware_size",
+            "firmware_sha256", "firmware_version", "boot_loader_reply", "pages_sent", "pages_total",
+            "pages_resent", "outcome", "message", "trace",
+            "run"};
 }
+
+std::string HistoryHeader() { return JoinRow(HistoryColumns()); }
 
 std::string HistoryLine(const RunRecord& r) {
     const std::string size = r.firmwareSize < 0 ? "" : std::to_string(r.firmwareSize);
@@ -66,7 +69,8 @@ std::string HistoryLine(const RunRecord& r) {
                     "COM" + std::to_string(r.port), TextField(r.devicePath), TextField(r.firmwareName), size,
                     TextField(r.firmwareSha256), TextField(r.firmwareVersion), ReplyField(r.bootLoaderReply),
                     std::to_string(r.pagesSent), std::to_string(r.pageCount), std::to_string(r.pagesResent),
-                    TextField(r.outcome), TextField(r.message), TextField(r.traceName)});
+                    TextField(r.outcome), TextField(r.message), TextField(r.traceName),
+                    TextField(r.runId)});
 }
 
 std::string PrintableBytes(const std::string& bytes) {

@@ -1,8 +1,12 @@
 #pragma once
 // What is kept of one press of Begin Update: a line of the update history and the run's trace.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/File.h"
 
 struct RunRecord {
     std::string startTime;  // local, ISO 8601 with its offset
@@ -22,13 +26,22 @@ struct RunRecord {
     std::string outcome;  // the outcome's word
     std::string message;  // the first line of the run's message box
     std::string traceName;
+    std::string runId;  // the start to the microsecond and the process: no two runs share it
 };
+
+// What a pending file holds: lines of runs, or something that is left as it is.
+enum class PendingState { Lines, NotAHistory, Unreadable };
 
 // Where the record went; empty paths for what could not be written.
 struct RecordResult {
     std::string historyPath;
     bool historyWritten = false;
-    bool historyPending = false;  // the history was held by another program: the line waits beside it
+    bool historyPending = false;  // history.csv took no line: it waits beside it
+    std::string blockedHistoryPath;  // history.csv when it took no line, and why
+    platform::OpenProblem historyProblem = platform::OpenProblem::None;
+    platform::OpenProblem pendingProblem = platform::OpenProblem::None;  // why the pending file took none either
+    std::string refusedPendingPath;  // a pending file whose lines were not taken, and why
+    PendingState pendingState = PendingState::Lines;
     std::string tracePath;
     bool traceWritten = false;
     std::string extraTracePath;
@@ -36,6 +49,9 @@ struct RecordResult {
 };
 
 // The history's header and one line of it, RFC 4180 quoted, ending in CRLF.
+std::vector<std::string> HistoryColumns();
+// Histories written before a column was added have only the first ones; their lines stay valid.
+constexpr std::size_t kFirstHistoryColumns = 16;
 std::string HistoryHeader();
 std::string HistoryLine(const RunRecord& record);
 // Printable bytes as they are, every other byte as \xHH (a backslash too, so it reads back).

@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/SerialPorts.h"
 #include "platform/Paths.h"
+#include "platform/ProcessId.h"
 #include "platform/StateFolder.h"
 #include "platform/WallClock.h"
 #include "update/RecordWriter.h"
@@ -12,6 +13,7 @@ void CUpdateSession::StartRecord(int port) {
     m_record = RunRecord{};
     m_record.startTime = start.iso;
     m_record.startStamp = start.stamp;
+    m_record.runId = start.isoMicroseconds + "/" + std::to_string(platform::CurrentProcessId());
     m_record.version = m_identity.version;
     m_record.port = port;
     m_record.devicePath = platform::SerialDevicePath(port);

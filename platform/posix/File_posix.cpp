@@ -29,42 +29,83 @@ bool IsReadableFile(const struct stat& info) {
     return S_ISREG(info.st_mode) && info.st_size <= kLargestReadableFile;
 }
 
-// Checked before the open, so that no device is opened at all, and again on what was opened.
-bool MayOpen(const std::string& path, File::Mode mode) {
+// Refused access: the user's own file without the right, or one that another user owns.
+OpenProblem AccessProblem(const std::string& path) {
     struct stat info{};
-    return mode != File::Mode::Read || (stat(path.c_str(), &info) == 0 && IsReadableFile(info));
+    if (lstat(path.c_str(), &info) == 0 && info.st_uid != geteuid()) return OpenProblem::OtherOwner;
+    return OpenProblem::NoPermission;
+}
+
+OpenProblem ProblemOfErrno(int error, const std::string& path) {
+    switch (error) {
+        case ENOENT: return OpenProblem::Absent;
+        case EEXIST: return OpenProblem::Exists;
+        case ELOOP: return OpenProblem::Link;
+        case EISDIR: return OpenProblem::Folder;
+        case EACCES:
+        case EPERM:
+        case EROFS: return AccessProblem(path);
+        case ENXIO:
+        case ENODEV: return OpenProblem::NotAFile;
+        default: return OpenProblem::Other;
+    }
+}
+
+// Checked before the open, so that no device is opened at all, and again on what was opened.
+OpenProblem ProblemBeforeOpen(const std::string& path, File::Mode mode) {
+    struct stat info{};
+    if (mode == File::Mode::Read) {
+        if (stat(path.c_str(), &info) != 0) return ProblemOfErrno(errno, path);
+        return IsReadableFile(info) ? OpenProblem::None : OpenProblem::NotAFile;
+    }
+    if (mode != File::Mode::ReadWriteExclusive || lstat(path.c_str(), &info) != 0) return OpenProblem::None;
+    if (S_ISLNK(info.st_mode)) return OpenProblem::Link;
+    if (S_ISDIR(info.st_mode)) return OpenProblem::Folder;
+    return S_ISREG(info.st_mode) ? OpenProblem::None : OpenProblem::NotAFile;
 }
 
 // A folder opens for reading here but is no file, as on Windows: a firmware name that is
 // empty must not pass for a file because the program folder itself opens.
-bool IsOpenedFileUsable(int fd, File::Mode mode) {
+OpenProblem ProblemOfOpened(int fd, File::Mode mode) {
     struct stat info{};
-    if (fstat(fd, &info) != 0) return false;
-    return mode == File::Mode::Read ? IsReadableFile(info) : !S_ISDIR(info.st_mode);
+    if (fstat(fd, &info) != 0) return OpenProblem::Other;
+    if (S_ISDIR(info.st_mode)) return OpenProblem::Folder;
+    if (mode == File::Mode::Read) return IsReadableFile(info) ? OpenProblem::None : OpenProblem::NotAFile;
+    return mode == File::Mode::ReadWriteExclusive && !S_ISREG(info.st_mode) ? OpenProblem::NotAFile
+                                                                             : OpenProblem::None;
 }
+
 // The lock holds only while the name still leads to the locked file: a file that another run
 // renamed or removed between our open and our lock takes no line that nobody would find.
-bool LockStillNamed(int fd, const std::string& path) {
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+OpenProblem LockStillNamed(int fd, const std::string& path) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? OpenProblem::Locked : OpenProblem::Other;
     struct stat opened{}, named{};
-    return fstat(fd, &opened) == 0 && stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
+    const bool same = fstat(fd, &opened) == 0 && stat(path.c_str(), &named) == 0 &&
+                      opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+    return same ? OpenProblem::None : OpenProblem::Absent;
+}
+
+OpenProblem OpenFd(const std::string& path, File::Mode mode, int& fd) {
+    fd = -1;
+    if (const OpenProblem before = ProblemBeforeOpen(path, mode); before != OpenProblem::None) return before;
+    const int opened = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0600);
+    if (opened < 0) return ProblemOfErrno(errno, path);
+    OpenProblem problem = ProblemOfOpened(opened, mode);
+    if (problem == OpenProblem::None && mode == File::Mode::ReadWriteExclusive) problem = LockStillNamed(opened, path);
+    if (problem != OpenProblem::None) {
+        ::close(opened);
+        return problem;
+    }
+    fd = opened;
+    return OpenProblem::None;
 }
 }  // namespace
 
 bool File::Open(const std::string& path, Mode mode) {
     Close();
-    if (!MayOpen(path, mode)) return false;
-    int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0600);
+    int fd = -1;
+    m_problem = OpenFd(path, mode, fd);
     if (fd < 0) return false;
-    if (!IsOpenedFileUsable(fd, mode)) {
-        ::close(fd);
-        return false;
-    }
-    if (mode == Mode::ReadWriteExclusive && !LockStillNamed(fd, path)) {
-        ::close(fd);
-        return false;
-    }
     m_handle = fd;
     return true;
 }

@@ -33,6 +33,7 @@ HANDLE OpenHandle(const std::string& utf8Path, File::Mode mode) {
             return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         case File::Mode::ReadWriteExclusive:
+            if (IsLink(path)) return INVALID_HANDLE_VALUE;
             return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
     }
@@ -47,6 +48,28 @@ bool IsReadableFile(HANDLE handle) {
     return size.QuadPart <= kLargestReadableFile;
 }
 
+OpenProblem ProblemOfError(DWORD error, const std::string& utf8Path) {
+    const DWORD attributes = GetFileAttributesW(win32::Wide(utf8Path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return OpenProblem::Link;
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND: return OpenProblem::Absent;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS: return OpenProblem::Exists;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return OpenProblem::Locked;
+        case ERROR_ACCESS_DENIED:
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+                return OpenProblem::Folder;
+            return OpenProblem::NoPermission;
+        default: return OpenProblem::Other;
+    }
+}
+
+// Only a file on a disk: a pipe or a device at the name is no file of ours.
+bool IsDiskFile(HANDLE handle) { return GetFileType(handle) == FILE_TYPE_DISK; }
+
 int DayOfYear(const SYSTEMTIME& time) {
     static const int daysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     int year = time.wYear;
@@ -59,11 +82,16 @@ int DayOfYear(const SYSTEMTIME& time) {
 bool File::Open(const std::string& path, Mode mode) {
     Close();
     HANDLE handle = OpenHandle(path, mode);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    if (mode == Mode::Read && !IsReadableFile(handle)) {
-        CloseHandle(handle);
+    if (handle == INVALID_HANDLE_VALUE) {
+        m_problem = ProblemOfError(GetLastError(), path);
         return false;
     }
+    if ((mode == Mode::Read && !IsReadableFile(handle)) || (mode == Mode::ReadWriteExclusive && !IsDiskFile(handle))) {
+        CloseHandle(handle);
+        m_problem = OpenProblem::NotAFile;
+        return false;
+    }
+    m_problem = OpenProblem::None;
     m_handle = reinterpret_cast<std::intptr_t>(handle);
     return true;
 }

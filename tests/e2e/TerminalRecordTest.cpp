@@ -136,4 +136,19 @@ TEST_F(TerminalRecordHost, AnUnwritableHistoryLeavesTheRunAsItIs) {
     EXPECT_EQ(folder.ReadFile("plain-file"), "not a folder");
 }
 
+// A folder where the history should be is named for what it is, and the line waits beside it at
+// once: nobody is sent looking for a spreadsheet that holds the history.
+TEST_F(TerminalRecordHost, AHistoryInTheWayIsNamedForWhatItIs) {
+    const std::string record = stateHome + "/" + kRecordFolder;
+    std::filesystem::create_directories(record + "history.csv");
+    const HostRun run = FailedRun("folder");
+    EXPECT_NE(run.err.find("The update history " + record + "history.csv cannot be written: it is a folder.\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("This run's line waits in " + record + "history-pending.csv until a later run can add it.\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("held"), std::string::npos) << run.err;
+}
+
 }  // namespace

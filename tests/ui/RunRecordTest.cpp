@@ -1,5 +1,6 @@
 // The record of each run: its history line and its trace, written however the run ends.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -29,7 +30,7 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
 }
 
 enum Column { Start, Duration, Version, Port, Device, FwName, FwSize, FwSha, FwVersion, Reply, Sent, Total,
-              Resent, Outcome, Message, Trace, kColumns };
+              Resent, Outcome, Message, Trace, RunId, kColumns };
 
 struct TraceBytes {
     Bytes written, read;
@@ -85,6 +86,9 @@ protected:
         EXPECT_EQ(row[Message], box);
         EXPECT_EQ(row[Trace].find(':'), std::string::npos);
         EXPECT_TRUE(row[Trace].ends_with("_" + outcome + ".trace")) << row[Trace];
+        // The run's identity: its start to the microsecond, and this process.
+        EXPECT_EQ(row[RunId].substr(0, 20), row[Start].substr(0, 19) + ".") << row[RunId];
+        EXPECT_TRUE(row[RunId].ends_with(row[Start].substr(19) + "/" + std::to_string(getpid()))) << row[RunId];
         const TraceBytes trace = ReadTrace(StateFolder() + "traces/" + row[Trace]);
         EXPECT_EQ(trace.written, line.Written());
         EXPECT_NE(trace.firstLine.find(" PC start # " + row[Start]), std::string::npos) << trace.firstLine;

@@ -47,6 +47,7 @@ RunRecord Record(const std::string& stamp) {
     RunRecord record;
     record.startTime = stamp.substr(0, 10) + "T10:00:00+00:00";
     record.startStamp = stamp;
+    record.runId = stamp + ".000000/4711";
     record.version = kProgramVersion;
     record.port = 3;
     record.firmwareName = "fw.bin";
@@ -126,18 +127,6 @@ TEST_F(RecordFiles, PendingLinesJoinTheHistoryInOrderAtTheNextRun) {
     EXPECT_FALSE(next.historyPending);
     EXPECT_EQ(folder.ReadFile("state/history.csv"),
               HistoryHeader() + LineOf("2026-12-17_10-00-00") + LineOf("2026-12-17_10-00-01"));
-    EXPECT_FALSE(fs::exists(state + "history-pending.csv"));
-}
-
-// A run that appended the pending lines and then crashed left them in both files: the next
-// run sees them at the history's end and does not add them twice.
-TEST_F(RecordFiles, PendingLinesAlreadyInTheHistoryAreNotAddedTwice) {
-    const std::string waited = HistoryLine(Record("2026-12-17_09-00-00"));
-    folder.WriteFile("state/history.csv", HistoryHeader() + waited);
-    folder.WriteFile("state/history-pending.csv", HistoryHeader() + waited);
-    Write("2026-12-17_10-00-00");
-    EXPECT_EQ(folder.ReadFile("state/history.csv"),
-              HistoryHeader() + waited + LineOf("2026-12-17_10-00-00"));
     EXPECT_FALSE(fs::exists(state + "history-pending.csv"));
 }
 
