@@ -101,8 +101,11 @@ TEST_F(TerminalProgram, SignalsOfFailedWritesDoNotEndTheRun) {
     StartProgram(output[1]);
     close(output[1]);
     ASSERT_TRUE(WaitForTraffic("poll"));
+    ASSERT_GT(program, 0);
     for (int signal : {SIGXFSZ, SIGPIPE}) ASSERT_EQ(kill(program, signal), 0);
-    EXPECT_EQ(WaitForProgram(1s), -1) << "a signal of a failed write ended the program";
+    // A program that ended is reaped and its id forgotten: nothing is signalled after that.
+    ASSERT_EQ(WaitForProgram(1s), -1) << "a signal of a failed write ended the program";
+    ASSERT_GT(program, 0);
     ASSERT_EQ(kill(program, SIGTERM), 0);
     EXPECT_EQ(WaitForProgram(10s), 130);
 }

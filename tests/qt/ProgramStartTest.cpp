@@ -62,9 +62,11 @@ TEST(Program, AWindowOutlivesFailedWritesAndEndsOnAnInterrupt) {
         program.start(QStringLiteral(ZELT_PROGRAM_PATH), {});
         ASSERT_TRUE(program.waitForStarted(5000));
         const auto pid = static_cast<pid_t>(program.processId());
+        ASSERT_GT(pid, 0);
         for (int signal : {SIGXFSZ, SIGPIPE, interrupt}) ASSERT_TRUE(WaitUntilHandled(pid, signal)) << signal;
         for (int signal : {SIGXFSZ, SIGPIPE}) ASSERT_EQ(kill(pid, signal), 0);
-        EXPECT_FALSE(program.waitForFinished(500)) << "a signal of a failed write ended the window";
+        // One that ended is not signalled again: its id may be another process's by then.
+        ASSERT_FALSE(program.waitForFinished(500)) << "a signal of a failed write ended the window";
         ASSERT_EQ(kill(pid, interrupt), 0);
         ASSERT_TRUE(program.waitForFinished(5000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
