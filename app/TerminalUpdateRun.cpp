@@ -1,11 +1,9 @@
 #include "app/TerminalUpdateRun.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "app/ProgressEstimate.h"
-#include "platform/TextEscape.h"
 #include "platform/Clock.h"
 #include "resources/Resource.h"
 #include "ui/ZELT_UpdateDlg.h"
@@ -53,7 +51,10 @@ void TerminalUpdateRun::OnEnter(platform::TerminalConsole&) {
         m_dialog.Dispatch(platform::EventKind::Command, IDC_BEGIN_UPDATE);
 }
 
+// From a window as from the terminal: an interrupt says how the program ends, so the run the
+// window's own Begin Update started is followed to its end.
 void TerminalUpdateRun::OnInterrupt(platform::TerminalConsole& console) {
+    m_interrupted = true;
     if (m_session.IsTransferring() || m_session.IsReadySeen()) return InterruptTransfer(console);
     console.PrintLine("Interrupted.");
     if (m_session.Interrupt()) return;
@@ -74,7 +75,7 @@ void TerminalUpdateRun::InterruptTransfer(platform::TerminalConsole& console) {
 
 bool TerminalUpdateRun::Finished() const {
     if (m_own.kind != OutcomeKind::Pending) return true;
-    return m_pressed && m_session.IsIdle() && m_session.Outcome().kind != OutcomeKind::Pending;
+    return FollowsSession() && m_session.IsIdle() && m_session.Outcome().kind != OutcomeKind::Pending;
 }
 
 void TerminalUpdateRun::Finish(platform::TerminalConsole& console) {
@@ -99,7 +100,7 @@ std::string TerminalUpdateRun::BriefProgress() const {
 
 RunOutcome TerminalUpdateRun::Outcome() const {
     if (m_own.kind != OutcomeKind::Pending) return m_own;
-    return m_pressed ? m_session.Outcome() : RunOutcome{};
+    return FollowsSession() ? m_session.Outcome() : RunOutcome{};
 }
 
 namespace {
@@ -117,24 +118,23 @@ const char* ProblemText(platform::OpenProblem problem) {
     }
 }
 
-void ReportHistory(const RecordResult& record) {
+// The console escapes what it prints: the paths come from the user's own folders.
+void ReportHistory(const RecordResult& record, platform::TerminalConsole& console) {
     if (!record.blockedHistoryPath.empty())
-        std::fprintf(stderr, "The update history %s cannot be written: %s.\n",
-                     platform::EscapeText(record.blockedHistoryPath).c_str(), ProblemText(record.historyProblem));
+        console.PrintError("The update history " + record.blockedHistoryPath +
+                           " cannot be written: " + ProblemText(record.historyProblem) + ".");
     if (record.historyPending)
-        std::fprintf(stderr, "This run's line waits in %s until a later run can add it.\n",
-                     platform::EscapeText(record.historyPath).c_str());
+        console.PrintError("This run's line waits in " + record.historyPath + " until a later run can add it.");
     else if (!record.historyWritten && record.pendingProblem != platform::OpenProblem::None)
-        std::fprintf(stderr, "The record is missing: the update history %s could not be written: %s.\n",
-                     platform::EscapeText(record.historyPath).c_str(), ProblemText(record.pendingProblem));
+        console.PrintError("The record is missing: the update history " + record.historyPath +
+                           " could not be written: " + ProblemText(record.pendingProblem) + ".");
     else if (!record.historyWritten)
-        std::fprintf(stderr, "The record is missing: the update history %s could not be written.\n",
-                     platform::EscapeText(record.historyPath).c_str());
+        console.PrintError("The record is missing: the update history " + record.historyPath + " could not be written.");
     if (!record.refusedPendingPath.empty())
-        std::fprintf(stderr, "The lines waiting in %s were not added to the history: %s. The file is left as it is.\n",
-                     platform::EscapeText(record.refusedPendingPath).c_str(),
-                     record.pendingState == PendingState::NotAHistory ? "it is no update history"
-                                                                      : "it could not be read");
+        console.PrintError("The lines waiting in " + record.refusedPendingPath + " were not added to the history: " +
+                           (record.pendingState == PendingState::NotAHistory ? "it is no update history"
+                                                                             : "it could not be read") +
+                           ". The file is left as it is.");
 }
 
 }  // namespace
@@ -142,10 +142,9 @@ void ReportHistory(const RecordResult& record) {
 // A record that could not be written changes nothing of the run; the user is only told.
 void TerminalUpdateRun::ReportRecord(platform::TerminalConsole& console) {
     const RecordResult& record = m_session.LastRecord();
-    ReportHistory(record);
-    if (!record.traceWritten) std::fprintf(stderr, "The record is missing: the run's trace could not be written.\n");
-    if (!record.extraTraceWritten)
-        std::fprintf(stderr, "The trace could not be written to %s.\n", platform::EscapeText(record.extraTracePath).c_str());
+    ReportHistory(record, console);
+    if (!record.traceWritten) console.PrintError("The record is missing: the run's trace could not be written.");
+    if (!record.extraTraceWritten) console.PrintError("The trace could not be written to " + record.extraTracePath + ".");
     if (record.traceWritten && m_session.Outcome().kind != OutcomeKind::Succeeded)
         console.PrintLine("Trace of this run: " + record.tracePath);
 }

@@ -22,19 +22,22 @@ public:
 
     // The run's outcome: the session's once Begin Update was pressed, else why none began.
     RunOutcome Outcome() const;
-    bool Started() const { return m_started; }
+    // It says how the program ended: it ran in the terminal, or an interrupt reached the window.
+    bool Started() const { return m_started || m_interrupted; }
 
 private:
     bool Refuse(platform::TerminalConsole& console, NotStartedReason reason, const std::string& why);
     void PressBegin();
     void InterruptTransfer(platform::TerminalConsole& console);
     void ReportRecord(platform::TerminalConsole& console);
+    bool FollowsSession() const { return m_pressed || m_interrupted; }
 
     CZELT_UpdateDlg& m_dialog;
     CUpdateSession& m_session;
     std::uint8_t m_cmdLinePort;
     bool m_started = false;
     bool m_pressed = false;
+    bool m_interrupted = false;
     int m_transferInterrupts = 0;
     RunOutcome m_own;  // an outcome decided here, before any run began
 };

@@ -11,6 +11,8 @@ public:
     virtual ~TerminalConsole() = default;
     // One line of the program's own, shown as it stands apart from control characters.
     virtual void PrintLine(const std::string& text) = 0;
+    // The same on the error output, for what went wrong beside the run.
+    virtual void PrintError(const std::string& text) = 0;
     // True when a user can answer at the keyboard; false for scripts and pipes.
     virtual bool InputIsTerminal() const = 0;
 };
@@ -22,7 +24,8 @@ public:
     virtual bool Start(TerminalConsole& console) = 0;
     // Enter was pressed.
     virtual void OnEnter(TerminalConsole& console) = 0;
-    // Ctrl+C, SIGTERM or SIGHUP arrived; during a long handler this comes between its steps.
+    // Ctrl+C, SIGTERM or SIGHUP arrived, in the terminal or at a window; during a long handler
+    // this comes between its steps.
     virtual void OnInterrupt(TerminalConsole& console) = 0;
     // The window may end.
     virtual bool Finished() const = 0;

@@ -30,9 +30,13 @@ std::size_t SequenceLength(const std::string& text, std::size_t at) {
     return length;
 }
 
-// U+0080..U+009F, the C1 controls, in their UTF-8 form.
-bool IsEncodedC1(const std::string& text, std::size_t at) {
-    return static_cast<Byte>(text[at]) == 0xC2 && static_cast<Byte>(text[at + 1]) <= 0x9F;
+// U+0080..U+009F, the C1 controls, and the bidirectional embeddings, overrides and isolates
+// U+202A..U+202E and U+2066..U+2069, in their UTF-8 form: controls, not characters to show.
+bool IsEncodedControl(const std::string& text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<Byte>(text[at + i]); };
+    if (byte(0) == 0xC2) return byte(1) <= 0x9F;
+    if (byte(0) != 0xE2) return false;
+    return (byte(1) == 0x80 && byte(2) >= 0xAA && byte(2) <= 0xAE) || (byte(1) == 0x81 && byte(2) >= 0xA6 && byte(2) <= 0xA9);
 }
 
 void AppendEscaped(std::string& out, Byte byte) {
@@ -54,8 +58,8 @@ std::string EscapeText(const std::string& text, EscapeRules rules) {
             ++at;
         } else if (byte >= 0x20 && byte < 0x7F && !(byte == '\\' && rules.escapeBackslash)) {
             out += text[at++];
-        } else if (std::size_t length = byte >= 0x80 ? SequenceLength(text, at) : 0;
-                   length > 0 && !IsEncodedC1(text, at)) {
+        } else if (std::size_t length = byte >= 0x80 && rules.utf8 ? SequenceLength(text, at) : 0;
+                   length > 0 && !IsEncodedControl(text, at)) {
             out.append(text, at, length);
             at += length;
         } else {

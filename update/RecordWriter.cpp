@@ -167,16 +167,17 @@ void WriteHistory(const std::string& folder, const RunRecord& record, RecordResu
 }  // namespace
 
 // A new file beside the target takes its place once it is whole: the target is never cut short
-// before the trace exists, and nothing opens a FIFO or a device.
+// before the trace exists, and nothing opens a FIFO or a device. A link is never replaced: one
+// that took the name's place since the start is looked for again right before the rename.
 bool WriteTraceInPlaceOf(const RunTrace& trace, const std::string& path) {
-    if (platform::KindOfPath(path) == platform::PathKind::Other) return false;
+    if (platform::KindOfPath(path) == platform::PathKind::Other || platform::IsSymbolicLink(path)) return false;
     for (int n = 1; n < 10; ++n) {
         const std::string temporary = path + ".new" + (n > 1 ? std::to_string(n) : "");
         platform::File file;
         if (!file.Open(temporary, platform::File::Mode::CreateNew)) continue;
         const bool written = trace.WriteTo(file);
         file.Close();
-        if (written && platform::RenameFile(temporary, path)) return true;
+        if (written && !platform::IsSymbolicLink(path) && platform::RenameFile(temporary, path)) return true;
         platform::DeleteFileIfExists(temporary);
         return false;
     }

@@ -38,7 +38,8 @@ bool IsOwn(const std::string& path, const OwnFiles& own) {
 TracePathProblem CheckTracePath(const std::string& path, const OwnFiles& own) {
     if (Split(path).name.empty() || platform::KindOfPath(path) == platform::PathKind::Other)
         return TracePathProblem::NotAFile;
-    return IsOwn(path, own) ? TracePathProblem::OwnFile : TracePathProblem::None;
+    if (IsOwn(path, own)) return TracePathProblem::OwnFile;
+    return platform::IsSymbolicLink(path) ? TracePathProblem::Link : TracePathProblem::None;
 }
 
 std::string TracePathRefusalText(TracePathProblem problem, const std::string& path) {
@@ -50,6 +51,9 @@ std::string TracePathRefusalText(TracePathProblem problem, const std::string& pa
             return "No update: /T names " + path +
                    ", one of the program's own files (the program, its firmware, settings, port map, page image "
                    "or record), which a trace must never replace.";
+        case TracePathProblem::Link:
+            return "No update: /T names " + path +
+                   ", which is a symbolic link; the trace never replaces a link or writes through one.";
     }
     return std::string();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The further trace file that /T<file> names. The trace replaces that file, so it may never be
-// one of the program's own files (the firmware above all), and only a regular file is replaced.
+// one of the program's own files (the firmware above all), and only a regular file is replaced:
+// never a symbolic link, which the rename would put a file in place of.
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@ enum class TracePathProblem {
     None,
     NotAFile,  // a folder, a FIFO, a device: nothing a trace may replace
     OwnFile,   // the program, its firmware, settings, port map, page image or record
+    Link,      // a symbolic link, wherever it leads: /dev/stdout as root would become a file
 };
 
 struct OwnFiles {

@@ -15,6 +15,11 @@ PathKind KindOfPath(const std::string& path) {
     return S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::Other;
 }
 
+bool IsSymbolicLink(const std::string& path) {
+    struct stat info{};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat first{}, second{};
     if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;

@@ -5,15 +5,23 @@
 
 #include "platform/Application.h"
 #include "platform/qt/QtDialogBackend.h"
+#include "platform/qt/QtInterrupts.h"
 #include "platform/qt/QtPictures.h"
 #include "platform/terminal/TerminalApplication.h"
+#include "platform/terminal/TerminalHost.h"
+#include "platform/terminal/TerminalText.h"
 
 namespace platform {
 
 namespace {
 // The program's one modal dialog is its only loop; ending a window must not quit anything.
 int RunWithQtWindows(int argc, char** argv, CWinApp& app) {
+    // Signals are handled from the first moment, as in the terminal: one while the window is
+    // made is taken up as soon as its loop runs.
+    const int interrupts = InstallInterruptPipe();
+    SetTerminalUtf8(LocaleIsUtf8());
     QApplication qtApplication(argc, argv);
+    qt::WatchInterrupts(interrupts, qtApplication);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(qt::ApplicationIcon());
     qt::QtDialogBackend backend;

@@ -41,8 +41,17 @@ bool QtDialogHost::IsDlgItemVisible(int id) const {
     return control != nullptr && control->isVisibleTo(&m_window);
 }
 
+namespace {
+// Qt shows a tooltip that looks like HTML as HTML. A port's tooltip holds what the device says
+// of itself, so it goes as rich text with every character escaped: it reads as it was written.
+QString PlainToolTip(const QString& text) {
+    if (text.isEmpty()) return text;
+    return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+}  // namespace
+
 void QtDialogHost::SetDlgItemToolTip(int id, const std::string& text) {
-    if (QWidget* control = m_window.Control(id)) control->setToolTip(ToQString(text));
+    if (QWidget* control = m_window.Control(id)) control->setToolTip(PlainToolTip(ToQString(text)));
 }
 
 void QtDialogHost::CheckRadioButton(int first, int last, int check) {

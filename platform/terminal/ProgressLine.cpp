@@ -10,12 +10,6 @@ namespace {
 
 bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
-std::size_t Columns(const std::string& text) {
-    std::size_t columns = 0;
-    for (char byte : text) columns += StartsCharacter(byte) ? 1 : 0;
-    return columns;
-}
-
 // The first `columns` characters, never half of one.
 std::string CutToColumns(const std::string& text, std::size_t columns) {
     std::size_t seen = 0;
@@ -27,6 +21,17 @@ std::string CutToColumns(const std::string& text, std::size_t columns) {
 
 }  // namespace
 
+std::size_t TextColumns(const std::string& text) {
+    std::size_t columns = 0;
+    for (char byte : text) columns += StartsCharacter(byte) ? 1 : 0;
+    return columns;
+}
+
+int RewrappedRowsAbove(std::size_t columns, int width) {
+    if (width <= 0 || columns == 0) return 0;
+    return static_cast<int>((columns - 1) / static_cast<std::size_t>(width));
+}
+
 int TerminalColumns(int fd) {
     winsize size{};
     return ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
@@ -35,7 +40,7 @@ int TerminalColumns(int fd) {
 std::string FitProgressLine(const std::string& whole, const std::string& brief, int width) {
     if (width <= 0) return whole;
     const auto usable = static_cast<std::size_t>(width - 1);
-    if (Columns(whole) <= usable) return whole;
+    if (TextColumns(whole) <= usable) return whole;
     const std::string& shorter = brief.empty() ? whole : brief;
     return CutToColumns(shorter, usable);
 }

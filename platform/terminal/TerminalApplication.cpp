@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/terminal/TerminalHost.h"
+#include "platform/terminal/TerminalText.h"
 
 namespace platform {
 
@@ -16,6 +17,7 @@ int RunInTerminal(int argc, char** argv, CWinApp& app) {
     options.inputIsTerminal = isatty(STDIN_FILENO) == 1;
     options.outputIsTerminal = isatty(STDOUT_FILENO) == 1;
     options.interruptFd = InstallInterruptPipe();
+    SetTerminalUtf8(LocaleIsUtf8());
     TerminalDialogBackend backend(options);
     SetDialogBackend(&backend);
     int status = app.Run(std::vector<std::string>(argv + 1, argv + argc));

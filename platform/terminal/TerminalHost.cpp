@@ -22,6 +22,8 @@ void OnSignal(int) {
 void OnResize(int) { g_resized = 1; }
 }  // namespace
 
+bool TerminalResizePending() { return g_resized != 0; }
+
 bool TakeTerminalResized() {
     if (g_resized == 0) return false;
     g_resized = 0;
@@ -45,8 +47,12 @@ int InstallInterruptPipe() {
     sigemptyset(&resize.sa_mask);
     sigaction(SIGWINCH, &resize, nullptr);
     // With the terminal or the reading end of a pipe gone, output fails instead of ending
-    // the program; the run carries on without it.
-    std::signal(SIGPIPE, SIG_IGN);
+    // the program; the run carries on without it. Past a file size limit (ulimit -f) a write
+    // fails as on a full disk, and the run's end and its record are still taken care of.
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (int number : {SIGPIPE, SIGXFSZ}) sigaction(number, &ignore, nullptr);
     return fds[0];
 }
 

@@ -27,10 +27,13 @@ private:
     int m_depth = 0;
 };
 
-// Installs the interrupt handling for a terminal run and returns the descriptor that reports it.
-// It also notes when the terminal changes its size.
+// Installs the interrupt handling of the program, in the terminal as in a window, and returns
+// the descriptor that reports SIGINT, SIGTERM and SIGHUP; SIGPIPE and SIGXFSZ are ignored, so
+// the writes they stand for fail instead. It also notes when the terminal changes its size.
 int InstallInterruptPipe();
 // True once after each change of the terminal's size.
 bool TakeTerminalResized();
+// Whether a change of size waits to be taken, without taking it.
+bool TerminalResizePending();
 
 }  // namespace platform

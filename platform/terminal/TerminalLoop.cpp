@@ -30,9 +30,10 @@ void TerminalWindow::Run(TerminalRun& run) {
     m_run = &run;
     PrintStart();
     m_begun = true;
-    bool going = run.Start(*this);
-    // An interrupt that came while the window was made ends the program as one, even where
-    // nothing could start (a port list that took long to read, then none).
+    // An interrupt that came while the window was made (a port list that took long to read)
+    // ends the program as one before anything starts: no port is opened after it.
+    CheckInterrupt();
+    bool going = !run.Finished() && run.Start(*this);
     if (!going) CheckInterrupt();
     while (going && !run.Finished()) {
         if (!HandleOnePending()) WaitForEvent();
@@ -69,7 +70,9 @@ int TerminalWindow::MillisecondsToTimer() const {
 void TerminalWindow::WaitForEvent() {
     pollfd fds[2] = {{m_options.interruptFd, POLLIN, 0}, {-1, POLLIN, 0}};
     if (m_options.inputIsTerminal && m_inputOpen) fds[1].fd = m_options.input;
-    if (poll(fds, 2, MillisecondsToTimer()) <= 0) return;
+    const int ready = poll(fds, 2, MillisecondsToTimer());
+    RedrawIfResized();  // a resize ends the wait (EINTR)
+    if (ready <= 0) return;
     if (fds[0].revents & POLLIN) OnInterrupt();
     if (fds[1].revents & (POLLIN | POLLHUP)) OnInput();
 }

@@ -77,6 +77,12 @@ void TerminalWindow::PrintLine(const std::string& text) {
     std::fflush(m_options.output);
 }
 
+void TerminalWindow::PrintError(const std::string& text) {
+    EndPendingProgressLine();
+    std::fflush(m_options.output);
+    std::fprintf(stderr, "%s\n", EscapeForTerminal(text).c_str());
+}
+
 void TerminalWindow::PostMessage(unsigned message, WParam wParam, LParam lParam) {
     m_posted.push_back({message, wParam, lParam});
 }
@@ -97,6 +103,7 @@ void TerminalWindow::KillTimer(unsigned id) {
 // An interrupt is looked at here too, the one point where a transfer hears the user.
 void TerminalWindow::PostPaintAndHandleOneMessage() {
     CheckInterrupt();
+    RedrawIfResized();
     if (!m_posted.empty() || (m_timerRunning && MillisecondsToTimer() == 0)) HandleOnePending();
 }
 
@@ -135,12 +142,26 @@ void TerminalWindow::EndPendingProgressLine() {
     m_progressPending = false;
 }
 
+// After a resize the terminal may have rewrapped the line drawn last onto several rows: the
+// cursor goes up to its first row, and everything from there down is cleared before the line.
 void TerminalWindow::DrawProgressLine() {
-    if (m_width < 0 || TakeTerminalResized()) m_width = TerminalColumns(fileno(m_options.output));
+    if (m_width < 0 || TakeTerminalResized()) {
+        m_width = TerminalColumns(fileno(m_options.output));
+        if (const int rows = m_progressPending ? RewrappedRowsAbove(m_shownColumns, m_width) : 0; rows > 0)
+            std::fprintf(m_options.output, "\r\033[%dA\033[J", rows);
+    }
     const std::string addition = m_run != nullptr ? m_run->ProgressAddition() : std::string();
     const std::string brief = m_run != nullptr ? m_run->BriefProgress() : std::string();
     const std::string line = FitProgressLine(EscapeForTerminal(m_progressText) + addition, brief, m_width);
     std::fprintf(m_options.output, "\r\033[K%s", line.c_str());
+    m_shownColumns = TextColumns(line);
+}
+
+// A resize is followed at once, not only at the progress line's next change.
+void TerminalWindow::RedrawIfResized() {
+    if (!m_progressPending || !TerminalResizePending()) return;
+    DrawProgressLine();
+    std::fflush(m_options.output);
 }
 
 }  // namespace platform

@@ -20,6 +20,7 @@ public:
 
     // TerminalConsole
     void PrintLine(const std::string& text) override;
+    void PrintError(const std::string& text) override;
     bool InputIsTerminal() const override { return m_options.inputIsTerminal; }
 
     void SetWindowText(const std::string& text) override;
@@ -72,6 +73,7 @@ private:
     void PrintStatus(int id, const std::string& text);
     void EndPendingProgressLine();
     void DrawProgressLine();
+    void RedrawIfResized();
     bool HandleOnePending();
     void WaitForEvent();
     void CheckInterrupt();
@@ -94,6 +96,7 @@ private:
     bool m_progressPending = false;  // the last printed line is a progress line without its end
     std::string m_progressText;      // the window's progress line as the session set it
     int m_width = -1;                // the terminal's columns; -1 until read, 0 when unknown
+    std::size_t m_shownColumns = 0;  // the columns of the progress line as drawn last
 };
 
 }  // namespace platform

@@ -39,6 +39,12 @@ PathKind KindOfPath(const std::string& path) {
     return disk ? PathKind::RegularFile : PathKind::Other;
 }
 
+// GetFileAttributesW looks at the link itself, not at where it leads.
+bool IsSymbolicLink(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(win32::Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
     BY_HANDLE_FILE_INFORMATION first{}, second{};
     if (!Identity(a, first) || !Identity(b, second)) return false;

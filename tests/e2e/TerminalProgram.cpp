@@ -49,6 +49,8 @@ void TerminalProgram::StartProgram(int out, int err, const std::vector<std::stri
     setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
     setenv("TMPDIR", (folder / "tmp").c_str(), 1);
     unsetenv("XDG_RUNTIME_DIR");
+    const rlimit fileSize{fileSizeLimit, fileSizeLimit};
+    setrlimit(RLIMIT_FSIZE, &fileSize);
     const int input = open("/dev/null", O_RDONLY);
     dup2(input, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);

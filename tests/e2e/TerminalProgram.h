@@ -35,6 +35,8 @@ protected:
     TestFolder folder;
     // XDG_STATE_HOME of the program; a test may point it elsewhere before it starts.
     std::string stateHome = folder / "state";
+    // The largest file the program may write (ulimit -f), in bytes.
+    rlim_t fileSizeLimit = RLIM_INFINITY;
     std::unique_ptr<SimulatorProcess> simulator;
     pid_t program = -1;
     rusage usage{};

@@ -93,6 +93,53 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalInStage, ::testing::Combine(::testing::V
                                     SignalName({std::get<1>(test.param), 0});
                          });
 
+// SIGXFSZ and SIGPIPE only stand for writes that fail; they never end the program.
+TEST_F(TerminalProgram, SignalsOfFailedWritesDoNotEndTheRun) {
+    StartSimulator({"--silent-at", "ready"});
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    StartProgram(output[1]);
+    close(output[1]);
+    ASSERT_TRUE(WaitForTraffic("poll"));
+    ASSERT_GT(program, 0);
+    for (int signal : {SIGXFSZ, SIGPIPE}) ASSERT_EQ(kill(program, signal), 0);
+    // A program that ended is reaped and its id forgotten: nothing is signalled after that.
+    ASSERT_EQ(WaitForProgram(1s), -1) << "a signal of a failed write ended the program";
+    ASSERT_GT(program, 0);
+    ASSERT_EQ(kill(program, SIGTERM), 0);
+    EXPECT_EQ(WaitForProgram(10s), 130);
+}
+
+// Under a file size limit a write past it fails as on a full disk: the page image (40 KiB) cannot
+// be written under 20 KiB, and the run ends through its failure path, the Base stopped and no image
+// left; above the image, the update succeeds and says so in its status, whatever its record.
+TEST_F(TerminalProgram, AFileSizeLimitFailsWritesAsAFullDiskDoes) {
+    struct Case {
+        rlim_t limit;
+        int status;
+    };
+    for (const Case& c : {Case{20 * 1024, 1}, Case{48 * 1024, 0}}) {
+        SCOPED_TRACE(c.limit);
+        StartSimulator({"--ready-after", "1"});
+        fileSizeLimit = c.limit;
+        int output[2];
+        ASSERT_EQ(pipe(output), 0);
+        StartProgram(output[1]);
+        close(output[1]);
+        EXPECT_EQ(WaitForProgram(60s), c.status);
+        const std::string printed = ReadAll(output[0]);
+        close(output[0]);
+        simulator->WaitForExit(3000);
+        const std::vector<TrafficEvent> log = SimulatorLog();
+        const int last = LastFromPc(log);
+        ASSERT_GE(last, 0) << printed;
+        if (c.status != 0) {
+            EXPECT_EQ(log[static_cast<std::size_t>(last)].kind, "raw:<W") << printed;
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp")) << "the page image was left behind";
+    }
+}
+
 // `ZELT_Update | tee log` with tee gone: the update still runs to its end.
 TEST_F(TerminalProgram, OutputToAClosedPipeDoesNotEndTheRun) {
     StartSimulator({"--ready-after", "1"});

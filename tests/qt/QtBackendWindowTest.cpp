@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QScreen>
+#include <QTextDocument>
 #include <QWindow>
 
 #include "platform/qt/QtDialogBackend.h"
@@ -33,6 +34,14 @@ Ink InkOf(const QImage& image, QColor background) {
         }
     }
     return ink;
+}
+
+// What a tooltip shows, read the way Qt decides between plain and rich text.
+QString ShownText(const QString& tip) {
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
 }
 
 TEST(QtBackendWindow, StaticTextsAskForTheirLookAtEachRepaintAndPaintIt) {
@@ -110,8 +119,12 @@ TEST(QtBackendWindow, ControlTextsStatesAndFocusByIdBeforeAndAfterTheWindowShows
             EXPECT_EQ(QtDialogProbe::TopWindow()->windowHandle()->title().toStdString(), "Title [*] kept");
             host.EnableDlgItem(kRadio1, false);
             EXPECT_FALSE(host.IsDlgItemEnabled(kRadio1));
-            host.SetDlgItemToolTip(kRadio2, "/dev/ttyUSB0");
-            EXPECT_EQ(QtDialogProbe::Widget(kRadio2)->toolTip(), "/dev/ttyUSB0");
+            // A device's strings in a tooltip read as they were written, never as HTML.
+            for (const char* tip : {"/dev/ttyUSB0", "USB Serial<br><br>/dev/ttyUSB0 (Veltaro Base, 0403:6015)<!--",
+                                    "<b>bold</b> &amp; <i>x", "two\nlines  kept"}) {
+                host.SetDlgItemToolTip(kRadio2, tip);
+                EXPECT_EQ(ShownText(QtDialogProbe::Widget(kRadio2)->toolTip()).toStdString(), tip);
+            }
             host.FocusDlgItem(kButtonA);
             EXPECT_EQ(QtDialogProbe::TopWindow()->focusWidget(), QtDialogProbe::Widget(kButtonA));
             EXPECT_FALSE(host.AppendSystemMenuEntry(0x10, "About"));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal/ProgressLine.h"
@@ -40,6 +41,19 @@ TEST(ProgressLine, CountsAndCutsWholeCharacters) {
     const std::string greek = "\xce\xb1\xce\xb2\xce\xb3\xce\xb4";  // four characters, eight bytes
     EXPECT_EQ(platform::FitProgressLine(greek, "", 5), greek);
     EXPECT_EQ(platform::FitProgressLine(greek, "", 4), "\xce\xb1\xce\xb2\xce\xb3");
+}
+
+// A line of 40 columns drawn on one row: how many rows above the cursor a narrower terminal's
+// rewrap leaves it on.
+TEST(ProgressLine, KnowsTheRowsARewrapPutTheLineOn) {
+    const std::vector<std::pair<int, int>> widthAndRows = {{0, 0}, {80, 0}, {41, 0}, {40, 0}, {39, 1}, {20, 1},
+                                                           {19, 2}, {10, 3}, {1, 39}};
+    for (const auto& [width, rows] : widthAndRows) {
+        SCOPED_TRACE(width);
+        EXPECT_EQ(platform::RewrappedRowsAbove(40, width), rows);
+    }
+    EXPECT_EQ(platform::RewrappedRowsAbove(0, 10), 0);
+    EXPECT_EQ(platform::TextColumns("\xce\xb1\xce\xb2 x"), 4u);
 }
 
 }  // namespace

@@ -133,8 +133,16 @@ TEST_F(TerminalHost, PrintsAFailureBoxWordForWordAndEndsNonZero) {
 
 TEST_F(TerminalHost, InterruptWhileArmedCancelsThroughTheNormalPath) {
     bootLoader.readyAfterPolls = 1000;
-    ASSERT_EQ(write(interrupt[1], "x", 1), 1);
+    const auto answer = line.onWrite;
+    line.onWrite = [this, answer](const std::vector<std::uint8_t>& bytes) {
+        const int before = bootLoader.polls;
+        answer(bytes);
+        if (before == 1 && bootLoader.polls == 2) {
+            ASSERT_EQ(write(interrupt[1], "x", 1), 1);
+        }
+    };
     EXPECT_EQ(Run(), kExitInterrupted);
+    EXPECT_GE(bootLoader.polls, 2);
     ASSERT_FALSE(line.Writes().empty());
     EXPECT_EQ(line.Writes().back(), (std::vector<std::uint8_t>{'<', 'W'}));
     EXPECT_FALSE(line.open);
@@ -217,11 +225,24 @@ TEST_F(TerminalHost, AnInterruptDuringTheStartEndsAsAnInterrupt) {
     EXPECT_TRUE(line.events.empty());
 }
 
-// /T naming the firmware (however spelled) or a FIFO: refused at the start, before any port opens.
+// An unattended run that was interrupted while the window was made (a slow port map) never
+// opens its port: nothing is sent to a device the user tried to stop.
+TEST_F(TerminalHost, AnInterruptBeforeTheUnattendedBeginOpensNoPort) {
+    ASSERT_EQ(write(interrupt[1], "x", 1), 1);
+    EXPECT_EQ(Run(), kExitInterrupted);
+    EXPECT_NE(output.find("Interrupted.\n"), std::string::npos) << output;
+    EXPECT_TRUE(line.events.empty());
+}
+
+// /T naming the firmware (however spelled), a FIFO or a link: refused at the start, before any
+// port opens.
 TEST_F(TerminalHost, ATracePathThatMustNotBeReplacedEndsTheStartWithStatusTwo) {
     ASSERT_EQ(mkfifo((folder.Path() + "fifo").c_str(), 0600), 0);
     std::filesystem::create_symlink(folder.Path() + "fw.bin", folder.Path() + "fw-link");
-    for (const std::string& path : {folder.Path() + "./fw.bin", folder.Path() + "fw-link", folder.Path() + "fifo"}) {
+    folder.WriteFile("log", "");
+    std::filesystem::create_symlink(folder.Path() + "log", folder.Path() + "log-link");
+    for (const std::string& path : {folder.Path() + "./fw.bin", folder.Path() + "fw-link", folder.Path() + "fifo",
+                                    folder.Path() + "log-link"}) {
         SCOPED_TRACE(path);
         tracePath = path;
         EXPECT_EQ(Run(), kExitNothingToDo);
@@ -229,6 +250,7 @@ TEST_F(TerminalHost, ATracePathThatMustNotBeReplacedEndsTheStartWithStatusTwo) {
         EXPECT_TRUE(line.events.empty());
     }
     EXPECT_EQ(folder.ReadFile("fw.bin"), std::string(600, 'x'));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() + "log-link"));
 }
 
 }  // namespace

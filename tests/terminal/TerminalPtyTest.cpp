@@ -130,7 +130,8 @@ TEST(TerminalOnAPseudoTerminal, TheProgressLineNeverWrapsAndEndsAtOneHundredPerc
     }
 }
 
-// Narrowed to 30 columns during the pages, the line follows the new width from the next page on.
+// Narrowed to 30 columns during the pages, the line follows the new width from the next page on,
+// and the rows the terminal rewrapped the old line onto are cleared, not left as fragments.
 TEST(TerminalOnAPseudoTerminal, AResizeDuringThePagesIsFollowed) {
     ProgramOnATerminal program(40 * 256, 80);
     ASSERT_TRUE(program.simulatorReady());
@@ -148,6 +149,8 @@ TEST(TerminalOnAPseudoTerminal, AResizeDuringThePagesIsFollowed) {
     ASSERT_GT(drawnAtResize, 0u);
     ASSERT_GT(drawings.size(), drawnAtResize + 2);
     EXPECT_GT(drawings[drawnAtResize - 1].size(), 30u);
+    const std::size_t rowsAbove = (drawings[drawnAtResize - 1].size() - 1) / 30;
+    EXPECT_NE(output.find("\r\033[" + std::to_string(rowsAbove) + "A\033[J\r\033[K"), std::string::npos) << output;
     for (std::size_t i = drawnAtResize + 2; i < drawings.size(); ++i) EXPECT_LT(drawings[i].size(), 30u) << drawings[i];
 }
 

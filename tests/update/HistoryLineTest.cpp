@@ -43,6 +43,9 @@ TEST(HistoryLine, TextColumnsCarryNeitherFormulasNorControlBytes) {
         {"a backslash", "a\\x41", "a\\x5Cx41"},
         {"UTF-8 stays readable", "\xce\xb1\xce\xb2\xce\xb3.bin", "\xce\xb1\xce\xb2\xce\xb3.bin"},
         {"an encoded C1 control", "fw\xc2\x9b.bin", "fw\\xC2\\x9B.bin"},
+        // A right-to-left override would show "fw_gpj.exe" as "fw_exe.jpg".
+        {"a bidirectional override", "fw_\xe2\x80\xaegpj.exe", "fw_\\xE2\\x80\\xAEgpj.exe"},
+        {"a bidirectional isolate", "\xe2\x81\xa6x\xe2\x81\xa9", "\\xE2\\x81\\xA6x\\xE2\\x81\\xA9"},
         {"plain", "1.07", "1.07"},
     };
     for (const Case& c : cases) {

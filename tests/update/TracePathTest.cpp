@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "tests/support/TestFolder.h"
+#include "update/RecordWriter.h"
+#include "update/RunTrace.h"
 #include "update/TracePath.h"
 
 namespace {
@@ -26,6 +28,8 @@ TEST(TracePath, OwnFilesAreKnownHoweverTheyAreSpelledAndOnlyRegularFilesTakeATra
     folder.WriteFile("state/traces/2026-12-17_10-00-00_success.trace", "trace");
     folder.WriteFile("other.txt", "anyone's");
     fs::create_symlink(folder / "program/fw.bin", folder / "fw-link");
+    fs::create_symlink(folder / "other.txt", folder / "other-link");
+    fs::create_symlink(folder / "nowhere", folder / "dangling-link");
     ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
     const OwnFiles own{{folder / "program/fw.bin", folder / "program/Veltaro_TQ91_OBQ_ZQT.txt",
                         folder / "state/history.csv"},
@@ -41,6 +45,8 @@ TEST(TracePath, OwnFilesAreKnownHoweverTheyAreSpelledAndOnlyRegularFilesTakeATra
         {"fifo", TracePathProblem::NotAFile},
         {"program", TracePathProblem::NotAFile},
         {"program/", TracePathProblem::NotAFile},
+        {"other-link", TracePathProblem::Link},     // the rename would replace the link itself
+        {"dangling-link", TracePathProblem::Link},  // and a write would make a file where it leads
         {"other.txt", TracePathProblem::None},
         {"run.trace", TracePathProblem::None},
         {"state/history.csv.txt", TracePathProblem::None},
@@ -49,6 +55,25 @@ TEST(TracePath, OwnFilesAreKnownHoweverTheyAreSpelledAndOnlyRegularFilesTakeATra
         SCOPED_TRACE(c.path);
         EXPECT_EQ(CheckTracePath(folder / c.path, own), c.problem);
     }
+}
+
+// Where a link took the name's place after the start, the trace still neither replaces it nor
+// writes through it.
+TEST(TracePath, TheTraceNeverReplacesALinkNorWritesThroughOne) {
+    TestFolder folder;
+    folder.WriteFile("other.txt", "anyone's");
+    fs::create_symlink(folder / "other.txt", folder / "link");
+    fs::create_symlink(folder / "nowhere", folder / "dangling");
+    RunTrace trace;
+    trace.Start("2026-12-17 10:00:00", "test");
+    for (const char* name : {"link", "dangling"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(WriteTraceInPlaceOf(trace, folder / name));
+        EXPECT_TRUE(fs::is_symlink(folder / name));
+    }
+    EXPECT_FALSE(fs::exists(folder / "nowhere"));
+    EXPECT_EQ(folder.ReadFile("other.txt"), "anyone's");
+    EXPECT_TRUE(WriteTraceInPlaceOf(trace, folder / "other.txt"));
 }
 
 }  // namespace
