@@ -3,10 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <linux/serial.h>
-#include <stdlib.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -15,6 +11,7 @@
 #include "serial/LowLatency_posix.h"
 #include "serial/RS232.h"
 #include "tests/serial/FakePortMap.h"
+#include "tests/serial/PseudoTerminalPair.h"
 
 namespace {
 
@@ -23,11 +20,8 @@ constexpr int kOtherFlags = ASYNC_SKIP_TEST | ASYNC_SPD_HI;
 class LowLatencyFlag : public ::testing::Test {
 protected:
     void SetUp() override {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        ASSERT_GE(master, 0);
-        ASSERT_EQ(grantpt(master), 0);
-        ASSERT_EQ(unlockpt(master), 0);
-        map.WriteMap(std::string("COM1=") + ptsname(master) + "\n");
+        ASSERT_FALSE(pty.Slave().empty());
+        map.WriteMap("COM1=" + pty.Slave() + "\n");
         SetSerialFlagsDriver({[this](int, int& read) {
                                   if (!flags) return false;
                                   read = *flags;
@@ -43,9 +37,8 @@ protected:
     void TearDown() override {
         port.Close();
         SetSerialFlagsDriver({});
-        close(master);
     }
-    int master = -1;
+    PseudoTerminalPair pty;
     FakePortMap map;
     CRS232 port;
     std::optional<int> flags = kOtherFlags;  // empty: the driver refuses to tell

@@ -19,25 +19,9 @@
 #include "serial/RS232.h"
 #include "tests/serial/ChildProcess.h"
 #include "tests/serial/FakePortMap.h"
+#include "tests/serial/PseudoTerminalPair.h"
 
 namespace {
-
-// The slave of a new pseudo-terminal; the master stays open while the object lives.
-class PseudoTerminalPair {
-public:
-    PseudoTerminalPair() {
-        m_master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master >= 0 && grantpt(m_master) == 0 && unlockpt(m_master) == 0) m_slave = ptsname(m_master);
-    }
-    ~PseudoTerminalPair() {
-        if (m_master >= 0) close(m_master);
-    }
-    const std::string& Slave() const { return m_slave; }
-
-private:
-    int m_master = -1;
-    std::string m_slave;
-};
 
 class OpenFailure : public ::testing::Test {
 protected:
