@@ -7,6 +7,8 @@
 #include "platform/Clock.h"
 #include "resources/Resource.h"
 #include "ui/ZELT_UpdateDlg.h"
+#include "update/LineFloor.h"
+#include "update/TransferTexts.h"
 #include "update/UpdateSession.h"
 
 TerminalUpdateRun::TerminalUpdateRun(CZELT_UpdateDlg& dialog, CUpdateSession& session, std::uint8_t cmdLinePort)
@@ -78,7 +80,10 @@ bool TerminalUpdateRun::Finished() const {
     return FollowsSession() && m_session.IsIdle() && m_session.Outcome().kind != OutcomeKind::Pending;
 }
 
+// A slow adapter shows itself in every run: the pace of the pages against the line's floor.
 void TerminalUpdateRun::Finish(platform::TerminalConsole& console) {
+    if (m_pressed && m_session.PagesAccepted() > 0)
+        console.PrintLine(LinePaceLine(m_session.PagesAccepted(), m_session.PagesMs(), PageFloorMs()));
     if (m_pressed && m_session.HasRecord()) ReportRecord(console);
     if (Outcome().kind != OutcomeKind::Interrupted || m_transferInterrupts < 2) return;
     console.PrintLine("Interrupted: the transfer was aborted after page " + std::to_string(m_session.PagesAccepted()) +

@@ -15,6 +15,7 @@
 #include "bench/Simulator.h"
 #include "bench/TrafficAnalysis.h"
 #include "bench/UpdateChild.h"
+#include "update/LineFloor.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void WriteFirmware(const std::string& folder, int bytes) {
 }
 
 Row RunOne(const std::string& simulator, const std::string& label, int sizeKb, WaitKind wait, HostKind host,
-           bool tracing = true) {
+           bool tracing = true, int adapterLatencyMs = 0) {
     std::string folder = std::filesystem::temp_directory_path() / ("zelt-bench-XXXXXX");
     if (mkdtemp(folder.data()) == nullptr) std::exit(2);
     folder += "/";
@@ -54,7 +55,7 @@ Row RunOne(const std::string& simulator, const std::string& label, int sizeKb, W
     std::ofstream(folder + "config/Quendrel Systems/serial-ports.conf") << "COM1=" << folder << "base\n";
     SimulatorProcess process;
     Row row{label, sizeKb, {}, {}, {}};
-    if (!process.Start(simulator, folder)) {
+    if (!process.Start(simulator, folder, adapterLatencyMs)) {
         std::fprintf(stderr, "the simulator did not start (%s)\n", simulator.c_str());
         std::exit(2);
     }
@@ -77,6 +78,18 @@ void PrintRow(const Row& r) {
                 r.sizeKb, r.traffic.pages, r.child.wallMs, r.traffic.transferMs, floor,
                 floor > 0 ? r.traffic.transferMs / floor : 0, overhead, r.child.cpuMs,
                 100.0 * r.child.cpuMs / r.child.wallMs, r.child.peakKb, gap, seenGap, r.child.succeeded ? "ok" : "FAILED");
+}
+
+// What a USB adapter's latency timer costs: each page waits for its one-byte answer, which the
+// adapter holds until its timer ticks. Measured against the same run without the adapter.
+void PrintAdapterRows(const std::vector<Row>& adapters, const Row& direct) {
+    std::printf("\nA USB adapter's latency timer (simulator --adapter-latency), %d KiB:\n", direct.sizeKb);
+    const double directPage = direct.traffic.transferMs / direct.traffic.pages;
+    for (const Row& r : adapters) {
+        const double page = r.traffic.pages > 0 ? r.traffic.transferMs / r.traffic.pages : 0;
+        std::printf("  %-22s %7.2f ms a page, %+6.2f ms a page for the timer, %.3f x the line's floor  %s\n",
+                    r.label.c_str(), page, page - directPage, page / PageFloorMs(), r.child.succeeded ? "ok" : "FAILED");
+    }
 }
 
 bool Judge(const char* what, bool met) {
@@ -124,7 +137,14 @@ int main(int argc, char** argv) {
     }
     Row qt = RunOne(simulator, "product, Qt offscreen", 32, WaitKind::Product, HostKind::QtOffscreen);
     PrintRow(qt);
+    std::vector<Row> adapters;
+    for (const int ms : {16, 1}) {
+        adapters.push_back(RunOne(simulator, "adapter timer " + std::to_string(ms) + " ms", 32, WaitKind::Product,
+                                  HostKind::Terminal, true, ms));
+        PrintRow(adapters.back());
+    }
 
+    PrintAdapterRows(adapters, product[1]);
     std::printf("\nOverhead per page, split: past the three 20 ms waits / picking up the reply\n");
     for (const Row& r : product)
         std::printf("  %-22s %4d KiB  %.3f / %.3f ms\n", r.label.c_str(), r.sizeKb, r.program.pastWaitsPerPageMs,

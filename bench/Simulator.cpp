@@ -8,15 +8,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
 extern char** environ;
 
-bool SimulatorProcess::Start(const std::string& program, const std::string& folder) {
+bool SimulatorProcess::Start(const std::string& program, const std::string& folder, int adapterLatencyMs) {
     std::vector<std::string> args = {program,         "--line-speed", "--once",           "--ready-after",
                                      "1",             "--link",       folder + "base",    "--log",
                                      folder + "traffic.log", "--image", folder + "received.bin"};
+    if (adapterLatencyMs > 0) args.insert(args.end(), {"--adapter-latency", std::to_string(adapterLatencyMs)});
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -9,12 +9,12 @@ namespace {
 class SpinningDevice : public SerialDevice {
 public:
     SpinningDevice() : m_device(CreateSystemSerialDevice()) {}
-    bool Open(int port, std::uint32_t in, std::uint32_t out) override { return m_device->Open(port, in, out); }
+    SerialStatus Open(int port, std::uint32_t in, std::uint32_t out) override { return m_device->Open(port, in, out); }
     void Close() override { m_device->Close(); }
-    void Configure(const SerialLineSettings& settings) override { m_device->Configure(settings); }
+    SerialStatus Configure(const SerialLineSettings& settings) override { return m_device->Configure(settings); }
     int QueuedInput() override { return m_device->QueuedInput(); }
     int Read(std::uint8_t* buffer, unsigned count) override { return m_device->Read(buffer, count); }
-    void Write(const std::uint8_t* bytes, std::size_t count) override { m_device->Write(bytes, count); }
+    SerialStatus Write(const std::uint8_t* bytes, std::size_t count) override { return m_device->Write(bytes, count); }
     void PurgeInput() override { m_device->PurgeInput(); }
     void PurgeOutput() override { m_device->PurgeOutput(); }
     void Drain() override { m_device->Drain(); }

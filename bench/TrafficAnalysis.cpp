@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double kByteMs = 10.0 * 1000.0 / 38400.0;
-
 struct Event {
     double ms;
     std::string direction;
@@ -33,8 +31,6 @@ std::vector<Event> ReadEvents(const std::string& path) {
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 }  // namespace
-
-double PageFloorMs() { return 20.0 + 20.0 + (86 + 22 + 86 + 22 + 84 + 22 + 1 + 22 + 1) * kByteMs; }
 
 TrafficFigures AnalyseTraffic(const std::string& logPath) {
     std::vector<Event> events = ReadEvents(logPath);

@@ -15,5 +15,3 @@ struct TrafficFigures {
 
 TrafficFigures AnalyseTraffic(const std::string& logPath);
 
-// The least time a page can take on a 38400 baud line with the waits between its writes.
-double PageFloorMs();

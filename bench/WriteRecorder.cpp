@@ -23,19 +23,20 @@ long long NowNs() {
 class RecordingDevice : public SerialDevice {
 public:
     explicit RecordingDevice(std::unique_ptr<SerialDevice> device) : m_device(std::move(device)) {}
-    bool Open(int port, std::uint32_t in, std::uint32_t out) override { return m_device->Open(port, in, out); }
+    SerialStatus Open(int port, std::uint32_t in, std::uint32_t out) override { return m_device->Open(port, in, out); }
     void Close() override { m_device->Close(); }
-    void Configure(const SerialLineSettings& settings) override { m_device->Configure(settings); }
+    SerialStatus Configure(const SerialLineSettings& settings) override { return m_device->Configure(settings); }
     int QueuedInput() override { return m_device->QueuedInput(); }
     int Read(std::uint8_t* buffer, unsigned count) override {
         int got = m_device->Read(buffer, count);
         if (got == 1) std::fprintf(g_records, "R %lld %u\n", NowNs(), buffer[0]);
         return got;
     }
-    void Write(const std::uint8_t* bytes, std::size_t count) override {
-        m_device->Write(bytes, count);
+    SerialStatus Write(const std::uint8_t* bytes, std::size_t count) override {
+        const SerialStatus status = m_device->Write(bytes, count);
         bool frame = count >= 22 && bytes[0] == '<' && bytes[1] == '$';
         std::fprintf(g_records, "W %lld %u\n", NowNs(), frame ? unsigned(bytes[19]) : 0u);
+        return status;
     }
     void PurgeInput() override { m_device->PurgeInput(); }
     void PurgeOutput() override { m_device->PurgeOutput(); }

@@ -24,9 +24,9 @@ constexpr std::uint8_t kSilence = 0xFE;
 class ReplyDevice : public SerialDevice {
 public:
     ReplyDevice(const std::uint8_t* data, std::size_t size, FakeClock& clock) : m_data(data), m_size(size), m_clock(clock) {}
-    bool Open(int, std::uint32_t, std::uint32_t) override { return true; }
+    SerialStatus Open(int, std::uint32_t, std::uint32_t) override { return {}; }
     void Close() override {}
-    void Configure(const SerialLineSettings&) override {}
+    SerialStatus Configure(const SerialLineSettings&) override { return {}; }
     int QueuedInput() override { return static_cast<int>(m_queue.size()); }
     int Read(std::uint8_t* buffer, unsigned count) override {
         const std::size_t n = std::min<std::size_t>(count, m_queue.size());
@@ -34,7 +34,7 @@ public:
         m_queue.erase(0, n);
         return static_cast<int>(n);
     }
-    void Write(const std::uint8_t*, std::size_t) override {}
+    SerialStatus Write(const std::uint8_t*, std::size_t) override { return {}; }
     void Drain() override {}
     bool Lost() override { return false; }
     void PurgeInput() override { m_queue.clear(); }

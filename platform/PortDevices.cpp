@@ -47,14 +47,29 @@ bool Named(const PortDevice& device, int port) {
     return Upper(device.portName) == "COM" + std::to_string(port);
 }
 
+// Programs cannot lower the timer without administrator rights; the user is told where to.
+std::string LatencyNote(int timerMs) {
+    if (timerMs <= 2) return std::string();
+    std::string note = "; latency timer ";
+    note += std::to_string(timerMs);
+    note += " ms slows the update: set it to 1 ms in Device Manager, the port's Port Settings, Advanced, Latency Timer";
+    return note;
+}
+
 }  // namespace
+
+bool IsFtdiDevice(const std::string& hardwareId) {
+    const std::string id = Upper(hardwareId);
+    return id.rfind("FTDIBUS\\", 0) == 0 || IdAfter(id, "VID_") == "0403";
+}
 
 std::string DescribePortDevice(const std::vector<PortDevice>& devices, int port) {
     for (const PortDevice& device : devices) {
         if (!Named(device, port)) continue;
         if (IsBuiltIn(device)) return kBuiltInSerialPort;
         return DescribeUsbAdapter({ProductName(device), device.maker, SerialNumber(device.instanceId),
-                                   IdAfter(device.hardwareId, "VID_"), IdAfter(device.hardwareId, "PID_")});
+                                   IdAfter(device.hardwareId, "VID_"), IdAfter(device.hardwareId, "PID_")}) +
+               LatencyNote(device.latencyTimerMs);
     }
     return std::string();
 }

@@ -47,11 +47,11 @@ void MakeLineSettings(termios& line, const SerialLineSettings& settings) {
     // Bytes with a parity error are passed on as received, as the Windows driver does without an error char.
     line.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
     line.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
-    line.c_cflag |= CLOCAL | CREAD | CharacterSize(settings.ByteSize) | ParityFlags(settings.Parity);
-    if (settings.StopBits == SerialStopBits::Two) line.c_cflag |= CSTOPB;
+    line.c_cflag |= CLOCAL | CREAD | CharacterSize(settings.dataBits) | ParityFlags(settings.parity);
+    if (settings.stopBits == SerialStopBits::Two) line.c_cflag |= CSTOPB;
     line.c_cc[VMIN] = 0;
     line.c_cc[VTIME] = 0;
-    const speed_t speed = SpeedConstant(settings.BaudRate);
+    const speed_t speed = SpeedConstant(settings.baudRate);
     cfsetispeed(&line, speed != 0 ? speed : B9600);
     cfsetospeed(&line, speed != 0 ? speed : B9600);
 }

@@ -53,19 +53,20 @@ CRS232::~CRS232() { Close(); }
 bool CRS232::Open(int port, int baudRate, char parity, std::uint8_t byteSize, int stopBits) {
     if (m_bOpen == 1) Close();
     m_nPort = port;
-    m_dcb = SerialLineSettings{};
-    m_dcb.BaudRate = OpenBaudRate(baudRate);
-    m_dcb.Parity = OpenParity(parity);
-    m_dcb.StopBits = stopBits == 2 ? SerialStopBits::Two : SerialStopBits::One;
-    m_dcb.ByteSize = byteSize;
+    m_settings = SerialLineSettings{};
+    m_settings.baudRate = OpenBaudRate(baudRate);
+    m_settings.parity = OpenParity(parity);
+    m_settings.stopBits = stopBits == 2 ? SerialStopBits::Two : SerialStopBits::One;
+    m_settings.dataBits = byteSize;
     std::unique_ptr<SerialDevice> device = CreateSerialDevice();
     if (m_wrapper) device = m_wrapper(std::move(device));
-    if (!device->Open(port, kQueueSize, kQueueSize)) return false;
+    m_openStatus = device->Open(port, kQueueSize, kQueueSize);
+    if (!m_openStatus.Ok()) return false;
     m_hPort = std::move(device);
     m_bOpen = 1;
     m_dwInQueue = kQueueSize;
     m_dwOutQueue = kQueueSize;
-    m_hPort->Configure(m_dcb);
+    m_hPort->Configure(m_settings);
     return true;
 }
 
@@ -77,11 +78,11 @@ void CRS232::Close() {
 }
 
 void CRS232::Reconfigure(int baudRate, char parity, char byteSizeDigit) {
-    m_dcb.BaudRate = ReconfigureBaudRate(baudRate);
-    m_dcb.Parity = ReconfigureParity(parity);
-    m_dcb.ByteSize = static_cast<std::uint8_t>(byteSizeDigit - '0');
+    m_settings.baudRate = ReconfigureBaudRate(baudRate);
+    m_settings.parity = ReconfigureParity(parity);
+    m_settings.dataBits = static_cast<std::uint8_t>(byteSizeDigit - '0');
     if (!m_hPort) return;
-    m_hPort->Configure(m_dcb);
+    m_hPort->Configure(m_settings);
     m_hPort->PurgeInput();
 }
 

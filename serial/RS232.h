@@ -35,11 +35,14 @@ public:
     bool IsOpen() const { return m_bOpen == 1; }
     // True once the open device has gone away.
     bool IsLost();
-    const SerialLineSettings& LineSettings() const { return m_dcb; }
+    const SerialLineSettings& LineSettings() const { return m_settings; }
+    // Why the last Open failed; Ok after one that succeeded.
+    const SerialStatus& LastOpenStatus() const { return m_openStatus; }
 
 private:
     int m_nPort = -1;
-    SerialLineSettings m_dcb;
+    SerialLineSettings m_settings;
+    SerialStatus m_openStatus;
     int m_bOpen = 0;
     std::unique_ptr<SerialDevice> m_hPort;
     DeviceWrapper m_wrapper;

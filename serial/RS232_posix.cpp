@@ -7,11 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/Clock.h"
 #include "platform/SerialPorts.h"
 #include "serial/LineSettings_posix.h"
 #include "serial/LineSpeed_posix.h"
+#include "serial/LowLatency_posix.h"
+#include "serial/PortDiagnosis_posix.h"
 #include "serial/SerialDevice.h"
 
 namespace {
@@ -19,12 +22,12 @@ namespace {
 class PosixSerialDevice final : public SerialDevice {
 public:
     ~PosixSerialDevice() override { Close(); }
-    bool Open(int port, std::uint32_t inQueue, std::uint32_t outQueue) override;
+    SerialStatus Open(int port, std::uint32_t inQueue, std::uint32_t outQueue) override;
     void Close() override;
-    void Configure(const SerialLineSettings& settings) override;
+    SerialStatus Configure(const SerialLineSettings& settings) override;
     int QueuedInput() override;
     int Read(std::uint8_t* buffer, unsigned count) override;
-    void Write(const std::uint8_t* bytes, std::size_t count) override;
+    SerialStatus Write(const std::uint8_t* bytes, std::size_t count) override;
     void PurgeInput() override { tcflush(m_fd, TCIFLUSH); }
     void PurgeOutput() override { tcflush(m_fd, TCOFLUSH); }
     void WaitForInput(std::uint32_t ms) override;
@@ -35,31 +38,42 @@ private:
     void ModemLines(unsigned long request, int lines) { ioctl(m_fd, request, &lines); }
     int m_fd = -1;
     bool m_lost = false;
+    LowLatency m_lowLatency;
 };
 
+SerialStatus SystemFailure(SerialFailure cause) {
+    const int err = errno;
+    return SerialStatus::Failed(cause, err, std::strerror(err));
+}
+
 // The tty driver sizes its own queues, so the requested sizes have no counterpart here.
-bool PosixSerialDevice::Open(int port, std::uint32_t, std::uint32_t) {
+SerialStatus PosixSerialDevice::Open(int port, std::uint32_t, std::uint32_t) {
     const std::string path = platform::SerialDevicePath(port);
-    if (path.empty()) return false;
+    if (path.empty()) return SerialStatus::Failed(SerialFailure::Missing);
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return OpenFailureStatus(errno, path);
     // Not shared: a second opener (another copy, the companion program) is refused.
-    if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool terminal = isatty(fd) != 0;
+    if (!terminal || flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = terminal ? errno : ENOTTY;
         ::close(fd);
-        return false;
+        return OpenFailureStatus(err, path);
     }
     ioctl(fd, TIOCEXCL);
     m_lost = false;
     // Opened without waiting for a carrier; from here on writes block until the driver has the bytes.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
-    return true;
+    SerialStatus status;
+    status.lowLatency = m_lowLatency.Ask(fd);
+    return status;
 }
 
 void PosixSerialDevice::Close() {
     if (m_fd < 0) return;
     ModemLines(TIOCMBIC, TIOCM_DTR);
     ModemLines(TIOCMBIC, TIOCM_RTS);
+    m_lowLatency.Restore(m_fd);
     // The exclusive mark outlives this descriptor while the other side of a pty stays open.
     ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);
@@ -67,14 +81,16 @@ void PosixSerialDevice::Close() {
 }
 
 // A pseudo-terminal has no modem lines and refuses their ioctls; that is harmless.
-void PosixSerialDevice::Configure(const SerialLineSettings& settings) {
+SerialStatus PosixSerialDevice::Configure(const SerialLineSettings& settings) {
     termios line{};
-    if (tcgetattr(m_fd, &line) != 0) return;
+    if (tcgetattr(m_fd, &line) != 0) return SystemFailure(SerialFailure::Other);
     MakeLineSettings(line, settings);
-    tcsetattr(m_fd, TCSANOW, &line);
-    if (!HasSpeedConstant(settings.BaudRate)) SetLineSpeed(m_fd, settings.BaudRate);
-    const int raise = (settings.fDtrControl != 0 ? TIOCM_DTR : 0) | (settings.fRtsControl != 0 ? TIOCM_RTS : 0);
+    if (tcsetattr(m_fd, TCSANOW, &line) != 0) return SystemFailure(SerialFailure::Other);
+    if (!HasSpeedConstant(settings.baudRate) && !SetLineSpeed(m_fd, settings.baudRate))
+        return SystemFailure(SerialFailure::Other);
+    const int raise = (settings.raiseDtr ? TIOCM_DTR : 0) | (settings.raiseRts ? TIOCM_RTS : 0);
     if (raise != 0) ModemLines(TIOCMBIS, raise);
+    return {};
 }
 
 // An I/O error is how a removed USB adapter shows itself.
@@ -107,14 +123,16 @@ bool PosixSerialDevice::Lost() {
 }
 
 // Completes writes that the driver takes in parts; stops only when the device fails.
-void PosixSerialDevice::Write(const std::uint8_t* bytes, std::size_t count) {
+SerialStatus PosixSerialDevice::Write(const std::uint8_t* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t taken = ::write(m_fd, bytes, count);
         if (taken < 0 && errno == EINTR) continue;
-        if (taken <= 0) return;
+        if (taken < 0) return SystemFailure(SerialFailure::Other);
+        if (taken == 0) return SerialStatus::Failed(SerialFailure::Other);
         bytes += taken;
         count -= static_cast<std::size_t>(taken);
     }
+    return {};
 }
 
 void PosixSerialDevice::WaitForInput(std::uint32_t ms) {

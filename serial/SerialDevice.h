@@ -7,52 +7,36 @@
 #include <memory>
 #include <string>
 
+#include "serial/SerialStatus.h"
+
 enum class SerialParity { None, Odd, Even, Mark, Space };
 enum class SerialStopBits { One, Two };
 
-// The line settings handed to the driver (the fields of the Win32 device control block).
+// The line as the Base needs it, in no system's terms: each OS half builds its own record from it.
 struct SerialLineSettings {
-    std::uint32_t DCBlength = 28;
-    std::uint32_t BaudRate = 9600;
-    unsigned fBinary = 1;
-    unsigned fParity = 1;
-    unsigned fOutxCtsFlow = 0;
-    unsigned fOutxDsrFlow = 0;
-    unsigned fDtrControl = 1;  // enabled: DTR raised while open
-    unsigned fDsrSensitivity = 0;
-    unsigned fTXContinueOnXoff = 1;
-    unsigned fOutX = 0;
-    unsigned fInX = 0;
-    unsigned fErrorChar = 0;
-    unsigned fNull = 0;
-    unsigned fRtsControl = 1;  // enabled: RTS raised while open
-    unsigned fAbortOnError = 0;
-    std::uint16_t XonLim = 100;
-    std::uint16_t XoffLim = 100;
-    std::uint8_t ByteSize = 8;
-    SerialParity Parity = SerialParity::None;
-    SerialStopBits StopBits = SerialStopBits::One;
-    char XonChar = 0x11;
-    char XoffChar = 0x13;
-    char ErrorChar = static_cast<char>(0xFF);
-    char EofChar = 0x0D;
-    char EvtChar = static_cast<char>(0xFF);
+    std::uint32_t baudRate = 9600;
+    std::uint8_t dataBits = 8;
+    SerialParity parity = SerialParity::None;
+    SerialStopBits stopBits = SerialStopBits::One;
+    bool raiseDtr = true;  // held raised while the port is open
+    bool raiseRts = true;
 };
 
 class SerialDevice {
 public:
     virtual ~SerialDevice() = default;
-    // Opens port COM<port> for exclusive use; false when it is missing, busy or denied.
-    virtual bool Open(int port, std::uint32_t inQueue, std::uint32_t outQueue) = 0;
+    // Opens port COM<port> for exclusive use; a failure says why (missing, busy, denied, ...).
+    virtual SerialStatus Open(int port, std::uint32_t inQueue, std::uint32_t outQueue) = 0;
     // Drops DTR, then RTS, then closes.
     virtual void Close() = 0;
-    virtual void Configure(const SerialLineSettings& settings) = 0;
+    // A driver that refuses the settings says so; modem lines that a pseudo-terminal lacks do not count.
+    virtual SerialStatus Configure(const SerialLineSettings& settings) = 0;
     // Bytes waiting in the input queue; 0 when the query fails.
     virtual int QueuedInput() = 0;
     // Never waits; bytes read, 0 when nothing is queued or the read fails.
     virtual int Read(std::uint8_t* buffer, unsigned count) = 0;
-    // Blocks until the driver has taken the bytes.
-    virtual void Write(const std::uint8_t* bytes, std::size_t count) = 0;
+    // Blocks until the driver has taken the bytes; fails when it takes fewer.
+    virtual SerialStatus Write(const std::uint8_t* bytes, std::size_t count) = 0;
     // Returns once the bytes written have left the line, where the driver returns earlier.
     virtual void Drain() = 0;
     // True once the device is gone (hung up, unplugged, failing): nothing more will come.

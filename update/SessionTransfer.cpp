@@ -1,5 +1,6 @@
 // The session's side of the handshake and page transfer: it runs the transfer on its port and
 // keeps the report; the transfer reaches the window and the Base link only through these calls.
+#include "platform/Clock.h"
 #include "resources/Strings.h"
 #include "update/FirmwareTransfer.h"
 #include "update/UpdateSession.h"
@@ -24,7 +25,10 @@ void CUpdateSession::StoreUpdatedPort(int port) {
     m_settings.WriteInt(kSettingsSection, kComPortEntry, port);
 }
 
-void CUpdateSession::OnPageAccepted(const TransferReport& sofar) { m_transfer = sofar; }
+void CUpdateSession::OnPageAccepted(const TransferReport& sofar) {
+    m_transfer = sofar;
+    m_dwLastPageTick = platform::GetTickCount();
+}
 
 void CUpdateSession::ShowProgress(platform::ProgressState state, int done, int total) {
     m_view->ShowProgress(state, done, total);

@@ -17,13 +17,30 @@ char ParityLetter(SerialParity parity) {
     return 'N';
 }
 
+// A failure is written with its cause and the system's words: "busy: Resource temporarily unavailable".
+std::string Cause(const SerialStatus& status) {
+    std::string text = SerialFailureName(status.cause);
+    if (!status.systemText.empty()) text += ": " + status.systemText;
+    return text;
+}
+
+const char* LowLatencyText(LowLatencyAnswer answer) {
+    return answer == LowLatencyAnswer::Accepted ? "asked, the driver accepted" : "asked, the driver refused";
+}
+
 }  // namespace
 
-bool TracingSerialDevice::Open(int port, std::uint32_t inQueue, std::uint32_t outQueue) {
-    const bool opened = m_device->Open(port, inQueue, outQueue);
+void TracingSerialDevice::Failure(const char* kind, const SerialStatus& status) {
+    if (!status.Ok()) m_trace.Event(kind, Cause(status));
+}
+
+SerialStatus TracingSerialDevice::Open(int port, std::uint32_t inQueue, std::uint32_t outQueue) {
+    const SerialStatus status = m_device->Open(port, inQueue, outQueue);
     const std::string path = platform::SerialDevicePath(port);
-    m_trace.Event(opened ? "open" : "open-failed", "COM" + std::to_string(port) + (path.empty() ? "" : " " + path));
-    return opened;
+    const std::string where = "COM" + std::to_string(port) + (path.empty() ? "" : " " + path);
+    m_trace.Event(status.Ok() ? "open" : "open-failed", status.Ok() ? where : where + " (" + Cause(status) + ")");
+    if (status.lowLatency != LowLatencyAnswer::NotAsked) m_trace.Event("low-latency", LowLatencyText(status.lowLatency));
+    return status;
 }
 
 void TracingSerialDevice::Close() {
@@ -31,11 +48,13 @@ void TracingSerialDevice::Close() {
     m_trace.Event("close");
 }
 
-void TracingSerialDevice::Configure(const SerialLineSettings& settings) {
-    m_device->Configure(settings);
-    const char stop = settings.StopBits == SerialStopBits::Two ? '2' : '1';
-    m_trace.Event("line-settings", std::to_string(settings.BaudRate) + " baud " +
-                                       std::to_string(settings.ByteSize) + ParityLetter(settings.Parity) + stop);
+SerialStatus TracingSerialDevice::Configure(const SerialLineSettings& settings) {
+    const SerialStatus status = m_device->Configure(settings);
+    const char stop = settings.stopBits == SerialStopBits::Two ? '2' : '1';
+    m_trace.Event("line-settings", std::to_string(settings.baudRate) + " baud " +
+                                       std::to_string(settings.dataBits) + ParityLetter(settings.parity) + stop);
+    Failure("line-settings-failed", status);
+    return status;
 }
 
 int TracingSerialDevice::Read(std::uint8_t* buffer, unsigned count) {
@@ -44,9 +63,11 @@ int TracingSerialDevice::Read(std::uint8_t* buffer, unsigned count) {
     return got;
 }
 
-void TracingSerialDevice::Write(const std::uint8_t* bytes, std::size_t count) {
-    m_device->Write(bytes, count);
+SerialStatus TracingSerialDevice::Write(const std::uint8_t* bytes, std::size_t count) {
+    const SerialStatus status = m_device->Write(bytes, count);
     m_trace.Bytes(RunTrace::Kind::Write, bytes, count);
+    Failure("write-failed", status);
+    return status;
 }
 
 bool TracingSerialDevice::Lost() {

@@ -11,12 +11,12 @@ public:
     TracingSerialDevice(std::unique_ptr<SerialDevice> device, RunTrace& trace)
         : m_device(std::move(device)), m_trace(trace) {}
 
-    bool Open(int port, std::uint32_t inQueue, std::uint32_t outQueue) override;
+    SerialStatus Open(int port, std::uint32_t inQueue, std::uint32_t outQueue) override;
     void Close() override;
-    void Configure(const SerialLineSettings& settings) override;
+    SerialStatus Configure(const SerialLineSettings& settings) override;
     int QueuedInput() override { return m_device->QueuedInput(); }
     int Read(std::uint8_t* buffer, unsigned count) override;
-    void Write(const std::uint8_t* bytes, std::size_t count) override;
+    SerialStatus Write(const std::uint8_t* bytes, std::size_t count) override;
     void Drain() override { m_device->Drain(); }
     bool Lost() override;
     void PurgeInput() override;
@@ -24,6 +24,7 @@ public:
     void WaitForInput(std::uint32_t ms) override { m_device->WaitForInput(ms); }
 
 private:
+    void Failure(const char* kind, const SerialStatus& status);
     std::unique_ptr<SerialDevice> m_device;
     RunTrace& m_trace;
     bool m_lostSeen = false;

@@ -53,6 +53,12 @@ std::string SuccessStatus() { return kProduct + " firmware successfully updated"
 
 std::string SuccessMessage() { return "The " + kProduct + " firmware has been successfully updated.     "; }
 
+std::string LinePaceLine(int pages, std::uint32_t ms, double floorMsPerPage) {
+    const double perPage = static_cast<double>(ms) / pages;
+    return Format("%d pages in %.1f s, %.0f ms a page (%.2f \u00d7 the line's floor)", pages, ms / 1000.0, perPage,
+                  perPage / floorMsPerPage);
+}
+
 std::string OpenPortFailedMessage(int port) { return Format("Unable to open serial port COM%d     ", port); }
 
 std::string PortLostMessage(int port) { return "The serial port COM" + std::to_string(port) + " is no longer available."; }

@@ -1,5 +1,6 @@
 #pragma once
 // Texts of the page transfer: status lines, message heads and the closing text.
+#include <cstdint>
 #include <string>
 
 #include "update/RunOutcome.h"
@@ -20,5 +21,8 @@ std::string SuccessStatus();
 std::string SuccessMessage();
 inline constexpr const char* kSuccessCaption = "Firmware Update Complete";
 std::string OpenPortFailedMessage(int port);
+// The terminal's closing line of a transfer: "157 pages in 20.7 s, 132 ms a page (1.01 × the
+// line's floor)"; pages above 0.
+std::string LinePaceLine(int pages, std::uint32_t ms, double floorMsPerPage);
 // The head of the message about a device that went away while the run was armed.
 std::string PortLostMessage(int port);

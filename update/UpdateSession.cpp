@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "platform/Clock.h"
+#include "platform/SerialPorts.h"
 #include "serial/BusyWait.h"
 #include "update/BaseCommands.h"
+#include "update/OpenFailureTexts.h"
 #include "update/Protocol.h"
 #include "update/TracingSeam.h"
 #include "update/TracingSerialDevice.h"
@@ -49,14 +51,17 @@ void CUpdateSession::ToggleUpdate(int port) {
     WriteRecordIfDue();
 }
 
-// Opens the port; a port held by the companion program is asked for once.
+// Opens the port; a port held by the companion program is asked for once. The cause shown is
+// the second open's, below the documents' message; the history keeps both on one line.
 bool CUpdateSession::OpenPortForRun(int port) {
     const auto open = [&] { return m_serial.Open(port, kLineBaud, kLineParity, kLineDataBits, kLineStopBits); };
     if (open()) return true;
     AskCompanionForPort(port);
     if (open()) return true;
+    const std::string cause = OpenFailureCauseText(m_serial.LastOpenStatus(), platform::SerialDevicePath(port));
     ShowStatus(StatusLine::Result, "");
-    ShowFailure(OpenPortFailedMessage(port), platform::MessageIcon::Warning);
+    if (m_trace.IsActive() && m_record.message.empty()) m_record.message = OpenPortFailedMessage(port) + cause;
+    ShowFailure(OpenPortFailedMessage(port) + "\n\n" + cause, platform::MessageIcon::Warning);
     ReturnPortToCompanion();
     return false;
 }

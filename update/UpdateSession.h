@@ -71,6 +71,8 @@ public:
     int PagesResent() const { return m_transfer.pagesResent; }
     // When the first page went out; the pace of the pages is measured from here.
     std::uint32_t PagesStartTick() const { return m_transfer.pagesStartTick; }
+    // From the first page's start to the last page accepted, in ms.
+    std::uint32_t PagesMs() const { return m_dwLastPageTick - m_transfer.pagesStartTick; }
     std::uint32_t BlinkTick() const { return m_dwBlinkTick; }
     bool IsBlinkOn() const { return m_bBlinkOn == 1; }
     bool IsPortOpen() const { return m_serial.IsOpen(); }
@@ -151,6 +153,7 @@ private:
     RunOutcome m_outcome;
     // The last transfer's report; while it runs, the pages so far.
     TransferReport m_transfer;
+    std::uint32_t m_dwLastPageTick = 0;
     RunRecord m_record;
     RecordResult m_lastRecord;
     bool m_bRecordDue = false;

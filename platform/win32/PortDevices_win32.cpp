@@ -25,6 +25,18 @@ std::string TextProperty(HDEVINFO set, SP_DEVINFO_DATA& device, DWORD property) 
     return win32::Utf8(std::wstring(text));
 }
 
+// An FTDI adapter's LatencyTimer in the device's own key, only read; -1 when it is not there.
+int LatencyTimer(HDEVINFO set, SP_DEVINFO_DATA& device) {
+    HKEY key = SetupDiOpenDevRegKey(set, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_QUERY_VALUE);
+    if (key == INVALID_HANDLE_VALUE) return -1;
+    DWORD value = 0;
+    DWORD bytes = sizeof value;
+    DWORD type = 0;
+    const LONG result = RegQueryValueExW(key, L"LatencyTimer", nullptr, &type, reinterpret_cast<BYTE*>(&value), &bytes);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS && type == REG_DWORD && value <= 255 ? static_cast<int>(value) : -1;
+}
+
 // PortName in the device's own key.
 std::string PortName(HDEVINFO set, SP_DEVINFO_DATA& device) {
     HKEY key = SetupDiOpenDevRegKey(set, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_QUERY_VALUE);
@@ -43,6 +55,14 @@ std::string InstanceId(HDEVINFO set, SP_DEVINFO_DATA& device) {
     return win32::Utf8(std::wstring(id));
 }
 
+PortDevice ReadPortDevice(HDEVINFO set, SP_DEVINFO_DATA& device) {
+    PortDevice port{PortName(set, device), TextProperty(set, device, SPDRP_FRIENDLYNAME),
+                    TextProperty(set, device, SPDRP_MFG), TextProperty(set, device, SPDRP_HARDWAREID),
+                    InstanceId(set, device)};
+    if (IsFtdiDevice(port.hardwareId)) port.latencyTimerMs = LatencyTimer(set, device);
+    return port;
+}
+
 std::vector<PortDevice> ReadPortDevices() {
     std::vector<PortDevice> devices;
     HDEVINFO set = SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT);
@@ -50,9 +70,7 @@ std::vector<PortDevice> ReadPortDevices() {
     SP_DEVINFO_DATA device{};
     device.cbSize = sizeof device;
     for (DWORD index = 0; SetupDiEnumDeviceInfo(set, index, &device); ++index)
-        devices.push_back({PortName(set, device), TextProperty(set, device, SPDRP_FRIENDLYNAME),
-                           TextProperty(set, device, SPDRP_MFG), TextProperty(set, device, SPDRP_HARDWAREID),
-                           InstanceId(set, device)});
+        devices.push_back(ReadPortDevice(set, device));
     SetupDiDestroyDeviceInfoList(set);
     return devices;
 }

@@ -60,7 +60,7 @@ protected:
             EXPECT_FALSE(PortOpen(probe));
         });
         ASSERT_TRUE(end.box.has_value());
-        EXPECT_EQ(end.box->text, "Unable to open serial port COM7     ");
+        EXPECT_EQ(end.box->text.substr(0, end.box->text.find("\n\n")), "Unable to open serial port COM7     ");
         EXPECT_EQ(end.box->caption, kErrorCaption);
         EXPECT_EQ(end.box->icon, platform::MessageIcon::Warning);
         EXPECT_FALSE(second.has_value()) << second->caption << ": " << second->text;

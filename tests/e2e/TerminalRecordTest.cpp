@@ -80,6 +80,11 @@ TEST_F(TerminalRecord, TheTraceCarriesTheBytesOfTheSimulatorsLog) {
     for (const TrafficEvent& event : trace)
         if (event.kind == "purge-input") discarded += std::stoi(event.note);
     EXPECT_GE(discarded, 2) << "the bytes after the ready byte were not purged";
+    // A pseudo-terminal refuses the low-latency request; the update passes all the same.
+    std::vector<std::string> lowLatency;
+    for (const TrafficEvent& event : trace)
+        if (event.kind == "low-latency") lowLatency.push_back(event.note);
+    EXPECT_EQ(lowLatency, std::vector<std::string>{"asked, the driver refused"});
     EXPECT_EQ(trace.back().kind, "outcome");
     EXPECT_EQ(trace.back().note, "success");
 

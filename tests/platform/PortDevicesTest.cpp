@@ -44,4 +44,26 @@ TEST(PortDevices, EachKindOfDeviceSaysWhatItIs) {
     }
 }
 
+// The timer as the registry gives it for an FTDI port; only one above 2 ms is told, with its fix.
+TEST(PortDevices, AnFtdiLatencyTimerAbove2MsIsToldWithItsFix) {
+    const std::string ftdi = "FT232R USB UART by FTDI, serial A1B2C3D4, 0403:6001";
+    const std::string note = "; latency timer 16 ms slows the update: set it to 1 ms in Device Manager, the port's "
+                             "Port Settings, Advanced, Latency Timer";
+    const std::pair<int, std::string> cases[] = {
+        {16, ftdi + note}, {3, ftdi + "; latency timer 3 ms slows the update: set it to 1 ms in Device Manager, the "
+                                      "port's Port Settings, Advanced, Latency Timer"},
+        {2, ftdi},         {1, ftdi},
+        {-1, ftdi},
+    };
+    for (const auto& [timer, description] : cases) {
+        PortDevice device{"COM7", "FT232R USB UART (COM7)", "FTDI", "USB\\VID_0403&PID_6001&REV_0600",
+                          "USB\\VID_0403&PID_6001\\A1B2C3D4", timer};
+        EXPECT_EQ(platform::DescribePortDevice({device}, 7), description) << timer;
+    }
+    EXPECT_TRUE(platform::IsFtdiDevice("FTDIBUS\\COMPORT&VID_0403&PID_6001"));
+    EXPECT_TRUE(platform::IsFtdiDevice("usb\\vid_0403&pid_6015"));
+    EXPECT_FALSE(platform::IsFtdiDevice("USB\\VID_1A86&PID_7523"));
+    EXPECT_FALSE(platform::IsFtdiDevice("ACPI\\PNP0501"));
+}
+
 }  // namespace

@@ -175,7 +175,8 @@ TEST(UpdateWindowEnterQt, EnterPressesTheFocusedPushButtonOnly) {
                 return;
             }
             std::optional<SeenMessageBox> box = probe.AnswerMessageBox(std::chrono::milliseconds(c.box ? 5000 : 300));
-            EXPECT_EQ(box.has_value() ? box->text : "none", c.box ? c.box : "none");
+            const std::string text = box.has_value() ? box->text.substr(0, box->text.find("\n\n")) : "none";
+            EXPECT_EQ(text, c.box ? c.box : "none");
             EXPECT_EQ(probe.OpenWindowCount(), 1);
             EXPECT_TRUE(probe.Click(IDC_DONE));
             EXPECT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow() == nullptr; }));

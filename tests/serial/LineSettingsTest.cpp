@@ -25,23 +25,23 @@ TEST(LineSettings, ParityLettersMapToTermiosFlagsMarkAndSpaceIncluded) {
     };
     for (const auto& [parity, flags] : cases) {
         SerialLineSettings settings;
-        settings.Parity = parity;
+        settings.parity = parity;
         EXPECT_EQ(Made(settings).c_cflag & (PARENB | PARODD | CMSPAR), flags);
     }
 }
 
 TEST(LineSettings, SizesStopBitsAndRates) {
     SerialLineSettings settings;
-    settings.ByteSize = 7;
-    settings.StopBits = SerialStopBits::Two;
-    settings.BaudRate = 57600;
+    settings.dataBits = 7;
+    settings.stopBits = SerialStopBits::Two;
+    settings.baudRate = 57600;
     termios line = Made(settings);
     EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS7));
     EXPECT_NE(line.c_cflag & CSTOPB, 0u);
     EXPECT_EQ(cfgetospeed(&line), static_cast<speed_t>(B57600));
     EXPECT_EQ(cfgetispeed(&line), static_cast<speed_t>(B57600));
-    settings.ByteSize = 8;
-    settings.StopBits = SerialStopBits::One;
+    settings.dataBits = 8;
+    settings.stopBits = SerialStopBits::One;
     line = Made(settings);
     EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_EQ(line.c_cflag & CSTOPB, 0u);

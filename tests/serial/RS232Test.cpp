@@ -35,26 +35,13 @@ TEST_F(SerialPort, OpenHandsTheDriverTheBaseLineSettings) {
     ASSERT_TRUE(port.Open(3, 38400, 'N', 8, 1));
     ASSERT_EQ(Kinds(line), (std::vector<Kind>{Kind::Open, Kind::Configure}));
     EXPECT_EQ(line.events[0].port, 3);
-    const SerialLineSettings& dcb = LastSettings(line);
-    EXPECT_EQ(dcb.DCBlength, 28u);
-    EXPECT_EQ(dcb.BaudRate, 38400u);
-    EXPECT_EQ(dcb.fBinary, 1u);
-    EXPECT_EQ(dcb.fParity, 1u);
-    EXPECT_EQ(dcb.fOutxCtsFlow + dcb.fOutxDsrFlow + dcb.fDsrSensitivity, 0u);
-    EXPECT_EQ(dcb.fDtrControl, 1u);
-    EXPECT_EQ(dcb.fRtsControl, 1u);
-    EXPECT_EQ(dcb.fTXContinueOnXoff, 1u);
-    EXPECT_EQ(dcb.fOutX + dcb.fInX + dcb.fErrorChar + dcb.fNull + dcb.fAbortOnError, 0u);
-    EXPECT_EQ(dcb.XonLim, 100);
-    EXPECT_EQ(dcb.XoffLim, 100);
-    EXPECT_EQ(dcb.ByteSize, 8);
-    EXPECT_EQ(dcb.Parity, SerialParity::None);
-    EXPECT_EQ(dcb.StopBits, SerialStopBits::One);
-    EXPECT_EQ(dcb.XonChar, 0x11);
-    EXPECT_EQ(dcb.XoffChar, 0x13);
-    EXPECT_EQ(dcb.ErrorChar, static_cast<char>(0xFF));
-    EXPECT_EQ(dcb.EofChar, 0x0D);
-    EXPECT_EQ(dcb.EvtChar, static_cast<char>(0xFF));
+    const SerialLineSettings& settings = LastSettings(line);
+    EXPECT_EQ(settings.baudRate, 38400u);
+    EXPECT_EQ(settings.dataBits, 8);
+    EXPECT_EQ(settings.parity, SerialParity::None);
+    EXPECT_EQ(settings.stopBits, SerialStopBits::One);
+    EXPECT_TRUE(settings.raiseDtr);
+    EXPECT_TRUE(settings.raiseRts);
     EXPECT_EQ(port.GetPortNumber(), 3);
 }
 
@@ -74,9 +61,9 @@ TEST_F(SerialPort, BaudRatesOfOpenAndReconfigure) {
     };
     for (const RateCase& c : cases) {
         ASSERT_TRUE(port.Open(1, c.asked, 'N', 8, 1));
-        EXPECT_EQ(LastSettings(line).BaudRate, c.byOpen) << "Open at " << c.asked;
+        EXPECT_EQ(LastSettings(line).baudRate, c.byOpen) << "Open at " << c.asked;
         port.Reconfigure(c.asked, 'N', '8');
-        EXPECT_EQ(LastSettings(line).BaudRate, c.byReconfigure) << "Reconfigure to " << c.asked;
+        EXPECT_EQ(LastSettings(line).baudRate, c.byReconfigure) << "Reconfigure to " << c.asked;
     }
 }
 
@@ -96,10 +83,10 @@ TEST_F(SerialPort, ParityLettersOfOpenAndReconfigure) {
     };
     for (const ParityCase& c : cases) {
         ASSERT_TRUE(port.Open(1, 9600, c.letter, 8, 1));
-        EXPECT_EQ(LastSettings(line).Parity, c.byOpen) << "Open with '" << c.letter << "'";
+        EXPECT_EQ(LastSettings(line).parity, c.byOpen) << "Open with '" << c.letter << "'";
         port.Reconfigure(9600, 'E', '8');
         port.Reconfigure(9600, c.letter, '8');
-        EXPECT_EQ(LastSettings(line).Parity, c.byReconfigure) << "Reconfigure with '" << c.letter << "'";
+        EXPECT_EQ(LastSettings(line).parity, c.byReconfigure) << "Reconfigure with '" << c.letter << "'";
     }
 }
 
@@ -108,31 +95,31 @@ TEST_F(SerialPort, TwoGivesTwoStopBitsEverythingElseOne) {
         {2, SerialStopBits::Two}, {1, SerialStopBits::One}, {0, SerialStopBits::One}, {3, SerialStopBits::One}};
     for (const auto& [asked, expected] : cases) {
         ASSERT_TRUE(port.Open(1, 9600, 'N', 8, asked));
-        EXPECT_EQ(LastSettings(line).StopBits, expected) << asked << " stop bits";
+        EXPECT_EQ(LastSettings(line).stopBits, expected) << asked << " stop bits";
     }
 }
 
 TEST_F(SerialPort, ReconfigureKeepsStopBitsTakesTheSizeAsADigitThenClearsInput) {
     ASSERT_TRUE(port.Open(1, 38400, 'N', 7, 2));
-    EXPECT_EQ(LastSettings(line).ByteSize, 7);
+    EXPECT_EQ(LastSettings(line).dataBits, 7);
     line.Queue("stale");
     line.events.clear();
     port.Reconfigure(19200, 'E', '8');
     EXPECT_EQ(Kinds(line), (std::vector<Kind>{Kind::Configure, Kind::PurgeInput}));
-    const SerialLineSettings& dcb = LastSettings(line);
-    EXPECT_EQ(dcb.BaudRate, 19200u);
-    EXPECT_EQ(dcb.ByteSize, 8);
-    EXPECT_EQ(dcb.StopBits, SerialStopBits::Two);
-    EXPECT_EQ(dcb.fDtrControl, 1u);
+    const SerialLineSettings& settings = LastSettings(line);
+    EXPECT_EQ(settings.baudRate, 19200u);
+    EXPECT_EQ(settings.dataBits, 8);
+    EXPECT_EQ(settings.stopBits, SerialStopBits::Two);
+    EXPECT_TRUE(settings.raiseDtr);
     EXPECT_EQ(port.BytesAvailable(), 0);
-    EXPECT_EQ(port.LineSettings().BaudRate, 19200u);
+    EXPECT_EQ(port.LineSettings().baudRate, 19200u);
 }
 
 // Records the queue sizes that Open asks the device for.
 class QueueSizeDevice : public FakeSerialDevice {
 public:
     QueueSizeDevice(FakeSerialLine& line, std::vector<std::uint32_t>& sizes) : FakeSerialDevice(line), m_sizes(sizes) {}
-    bool Open(int port, std::uint32_t inQueue, std::uint32_t outQueue) override {
+    SerialStatus Open(int port, std::uint32_t inQueue, std::uint32_t outQueue) override {
         m_sizes = {inQueue, outQueue};
         return FakeSerialDevice::Open(port, inQueue, outQueue);
     }

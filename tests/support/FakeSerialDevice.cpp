@@ -26,7 +26,7 @@ void FakeSerialDevice::Record(FakeSerialEvent::Kind kind, int port) {
     m_line.events.push_back(event);
 }
 
-bool FakeSerialDevice::Open(int port, std::uint32_t, std::uint32_t) {
+SerialStatus FakeSerialDevice::Open(int port, std::uint32_t, std::uint32_t) {
     bool refused = std::find(m_line.refusedPorts.begin(), m_line.refusedPorts.end(), port) != m_line.refusedPorts.end();
     if (m_line.refuseOpens > 0) {
         --m_line.refuseOpens;
@@ -34,7 +34,11 @@ bool FakeSerialDevice::Open(int port, std::uint32_t, std::uint32_t) {
     }
     Record(refused ? FakeSerialEvent::OpenFailed : FakeSerialEvent::Open, port);
     m_line.open = !refused;
-    return !refused;
+    if (!refused) return {};
+    if (m_line.refusals.empty()) return SerialStatus::Failed(SerialFailure::Busy);
+    SerialStatus status = m_line.refusals.front();
+    m_line.refusals.pop_front();
+    return status;
 }
 
 void FakeSerialDevice::Close() {
@@ -42,9 +46,10 @@ void FakeSerialDevice::Close() {
     m_line.open = false;
 }
 
-void FakeSerialDevice::Configure(const SerialLineSettings& settings) {
+SerialStatus FakeSerialDevice::Configure(const SerialLineSettings& settings) {
     Record(FakeSerialEvent::Configure);
     m_line.events.back().settings = settings;
+    return {};
 }
 
 int FakeSerialDevice::QueuedInput() { return static_cast<int>(m_line.input.size()); }
@@ -59,10 +64,11 @@ int FakeSerialDevice::Read(std::uint8_t* buffer, unsigned count) {
     return static_cast<int>(n);
 }
 
-void FakeSerialDevice::Write(const std::uint8_t* bytes, std::size_t count) {
+SerialStatus FakeSerialDevice::Write(const std::uint8_t* bytes, std::size_t count) {
     Record(FakeSerialEvent::Write);
     m_line.events.back().bytes.assign(bytes, bytes + count);
     if (m_line.onWrite) m_line.onWrite(m_line.events.back().bytes);
+    return {};
 }
 
 void FakeSerialDevice::PurgeInput() {

@@ -25,6 +25,7 @@ struct FakeSerialLine {
     std::deque<std::uint8_t> input;
     std::vector<int> refusedPorts;        // Open fails for these
     int refuseOpens = 0;                  // the next n opens fail
+    std::deque<SerialStatus> refusals;    // what refused opens answer, in turn; then busy
     bool failReads = false;
     bool lost = false;                    // the device has gone away
     bool open = false;
@@ -42,12 +43,12 @@ struct FakeSerialLine {
 class FakeSerialDevice : public SerialDevice {
 public:
     explicit FakeSerialDevice(FakeSerialLine& line) : m_line(line) {}
-    bool Open(int port, std::uint32_t inQueue, std::uint32_t outQueue) override;
+    SerialStatus Open(int port, std::uint32_t inQueue, std::uint32_t outQueue) override;
     void Close() override;
-    void Configure(const SerialLineSettings& settings) override;
+    SerialStatus Configure(const SerialLineSettings& settings) override;
     int QueuedInput() override;
     int Read(std::uint8_t* buffer, unsigned count) override;
-    void Write(const std::uint8_t* bytes, std::size_t count) override;
+    SerialStatus Write(const std::uint8_t* bytes, std::size_t count) override;
     void PurgeInput() override;
     void PurgeOutput() override;
     // Nothing arrives by itself: waiting for input lets the clock run on.

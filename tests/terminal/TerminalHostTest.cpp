@@ -96,6 +96,9 @@ TEST_F(TerminalHost, PrintsTheRunAndEndsWithStatusZeroAfterSuccess) {
     EXPECT_NE(output.find("\nFirmware Update Complete\nThe " + kProduct +
                           " firmware has been successfully updated.     \n\n"),
               std::string::npos);
+    EXPECT_NE(output.find("\n3 pages in "), std::string::npos) << output;
+    EXPECT_NE(output.find(" ms a page ("), std::string::npos) << output;
+    EXPECT_NE(output.find(" \u00d7 the line's floor)\n"), std::string::npos) << output;
     EXPECT_EQ(output.find('\r'), std::string::npos);
 }
 

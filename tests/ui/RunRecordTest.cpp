@@ -83,7 +83,7 @@ protected:
         EXPECT_EQ(row[FwVersion], "1.07");
         EXPECT_EQ(row[Outcome], outcome);
         const std::string box = host.messageBoxes.empty() ? "" : FirstLine(host.messageBoxes[0].text);
-        EXPECT_EQ(row[Message], box);
+        EXPECT_EQ(row[Message], messageInHistory.empty() ? box : messageInHistory);
         EXPECT_EQ(row[Trace].find(':'), std::string::npos);
         EXPECT_TRUE(row[Trace].ends_with("_" + outcome + ".trace")) << row[Trace];
         // The run's identity: its start to the microsecond, and this process.
@@ -98,6 +98,8 @@ protected:
     }
 
     TraceBytes lastTrace;
+    // Where the history keeps more than the box's first line: an open failure's cause.
+    std::string messageInHistory;
 };
 
 TEST_F(RecordOfRun, SuccessRecordsFirmwareBootLoaderPagesAndTheWholeTraffic) {
@@ -172,8 +174,8 @@ TEST_F(RecordOfRun, PortThatWillNotOpenIsRecordedWithItsBox) {
     line.refusedPorts = {7};
     Open();
     PressBegin();
-    const auto row = CheckRun("port-unavailable");
-    EXPECT_EQ(row[Message], "Unable to open serial port COM7     ");
+    messageInHistory = "Unable to open serial port COM7     Another program has the port open. Close it and try again.";
+    CheckRun("port-unavailable");
     EXPECT_TRUE(lastTrace.written.empty());
 }
 

@@ -28,7 +28,7 @@ std::vector<std::string> Traffic(const FakeSerialLine& line, std::size_t from, s
             case FakeSerialEvent::OpenFailed: out.push_back(at + "open failed"); break;
             case FakeSerialEvent::Close: out.push_back(at + "close"); break;
             case FakeSerialEvent::Configure:
-                out.push_back(at + "speed " + std::to_string(event.settings.BaudRate));
+                out.push_back(at + "speed " + std::to_string(event.settings.baudRate));
                 break;
             case FakeSerialEvent::Write: out.push_back(at + "write " + Hex(event.bytes)); break;
             case FakeSerialEvent::PurgeInput: out.push_back(at + "purge in"); break;
@@ -164,7 +164,8 @@ TEST_F(UpdateRun, APortThatCannotBeOpenedGivesOneMessageAndWritesNothing) {
     Open();
     PressBegin();
     ASSERT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_EQ(host.messageBoxes[0].text, "Unable to open serial port COM7     ");
+    EXPECT_EQ(host.messageBoxes[0].text,
+              "Unable to open serial port COM7     \n\nAnother program has the port open. Close it and try again.");
     EXPECT_EQ(host.messageBoxes[0].caption, "Firmware Update Error");
     EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(line.Count(FakeSerialEvent::OpenFailed), 2);

@@ -110,11 +110,14 @@ TEST_F(SessionOnAFakeView, AFailureShowsTheErrorProgressThenItsMessageAndClearsI
     EXPECT_EQ(StoredPort(), -1);
 }
 
+// The companion is asked whatever the first cause was; the cause shown is the second open's.
 TEST_F(SessionOnAFakeView, APortThatWillNotOpenGivesOneMessageAndTakesNoLock) {
     line.refuseOpens = 2;
+    line.refusals = {SerialStatus::Failed(SerialFailure::Busy), SerialStatus::Failed(SerialFailure::Missing)};
     Begin();
     ASSERT_EQ(view.messages.size(), 1u);
-    EXPECT_EQ(view.messages[0].text, "Unable to open serial port COM7     ");
+    EXPECT_EQ(view.messages[0].text, "Unable to open serial port COM7     \n\n"
+                                     "The port is no longer there. Plug the Base in and press \"Refresh Serial Ports\".");
     EXPECT_EQ(view.messages[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(session.Outcome(), RunOutcome::Failure(FailureKind::PortUnavailable));
     EXPECT_TRUE(view.locks.empty());

@@ -35,9 +35,10 @@ COMPANION=$WIN_BUILD/tests/wine/zelt_fake_companion.exe
 CATCHER=$WIN_BUILD/tests/wine/zelt_link_catcher.exe
 CLOCK_PROBE=$PROGRAM_BUILD/tests/wine/zelt_clock_probe.exe
 PLANTED_PROBE=$PROGRAM_BUILD/tests/wine/zelt_planted_probe.exe
+SERIAL_PROBE=$PROGRAM_BUILD/tests/wine/zelt_serial_probe.exe
 # 32-bit DLLs named like system DLLs that are no KnownDLLs; each leaves a marker when loaded.
 PLANTED_DLLS="winmm.dll bcrypt.dll riched20.dll"
-for file in "$APP_DIR/ZELT_Update.exe" "$DRIVER" "$COMPANION" "$CATCHER" "$CLOCK_PROBE" "$PLANTED_PROBE" \
+for file in "$APP_DIR/ZELT_Update.exe" "$DRIVER" "$COMPANION" "$CATCHER" "$CLOCK_PROBE" "$PLANTED_PROBE" "$SERIAL_PROBE" \
   $(printf "$PROGRAM_BUILD/tests/wine/%s " $PLANTED_DLLS) "$SIMULATOR"; do
   [ -e "$file" ] || { echo "missing $file"; exit 2; }
 done
@@ -64,6 +65,9 @@ PROGRAM_DLL_OVERRIDES=
 # A program that shows no window within this time hung in its emulated start.
 START_LIMIT_MS=30000
 
+# What follows the open-failure message: the port has gone, or another program has it.
+PORT_GONE='The port is no longer there. Plug the Base in and press "Refresh Serial Ports".'
+PORT_HELD='Another program has the port open. Close it and try again.'
 # The closing text of every failure message, with the maker's contact lines.
 CLOSING=$'\n\nFirmware update terminated.\n\nIf some of the firmware file was transferred, the firmware in the '"$PRODUCT"$' may be corrupt.\n\nYou should retry the firmware update procedure.\n\nIf you continue to have problems, contact Quendrel Systems for support.\n     Office hours 8:00 AM - 5:00 PM CT, Mon - Fri\n     262-555-0143\n     support@quendrel.com\n     www.quendrel.com\n\n'
 
@@ -192,9 +196,30 @@ test_port_missing() {
   wine_serial_ports "Serial7=COM7"
   wine_link_com 7
   drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 click 1006 \
-    box "$ERROR_CAPTION" "Unable to open serial port COM7     " warning 10000 \
+    box "$ERROR_CAPTION" "Unable to open serial port COM7     "$'\n\n'"$PORT_GONE" warning 10000 \
     text 1006 "Begin Update" enabled 2 1 click 2 exit 10000
 }
+
+# Another process has COM7 (a pseudo-terminal, as in every test here) open without sharing.
+test_port_busy() {
+  wine_serial_ports "Serial7=COM7"
+  simulator_start
+  link_com7_to_simulator
+  wine32 "$SERIAL_PROBE" hold COM7 >"$WORK/holder.out" 2>&1 &
+  local holder=$!
+  for _ in $(seq 100); do grep -q held "$WORK/holder.out" && break; sleep 0.2; done
+  grep -q held "$WORK/holder.out" || { cat "$WORK/holder.out"; kill "$holder"; return 1; }
+  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 click 1006 \
+    box "$ERROR_CAPTION" "Unable to open serial port COM7     "$'\n\n'"$PORT_HELD" warning 10000 \
+    text 1006 "Begin Update" enabled 2 1 click 2 exit 10000
+  local status=$?
+  kill "$holder" 2>/dev/null
+  wait "$holder" 2>/dev/null
+  return $status
+}
+
+# The device control block and the table of open errors, in the Win32 half itself.
+test_serial_checks() { wine32 "$SERIAL_PROBE" check; }
 
 # Lower-case data counts, duplicates show once, COM150, COM07 and "COM 4" are not ports. A port
 # button's tooltip names its device, and what the system knows of it after that.
@@ -391,7 +416,8 @@ test_clock_never_short() { wine32 "$CLOCK_PROBE" 20; }
 
 TESTS="test_full_update test_wrong_version_reply test_port_missing test_port_list test_no_port_list
 test_about_and_close test_armed_cannot_end test_companion_hand_off test_window_look test_about_links
-test_clock_never_short test_planted_dlls test_unicode_folders test_description_texts"
+test_clock_never_short test_planted_dlls test_unicode_folders test_description_texts test_port_busy
+test_serial_checks"
 if [ -n "${ZELT_WINE_TESTS:-}" ]; then TESTS=$ZELT_WINE_TESTS; fi
 
 echo "Wine prefix $WINEPREFIX"

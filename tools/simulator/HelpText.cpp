@@ -31,6 +31,9 @@ Line
   --line-speed           pace the traffic as a 38400 baud line would: every byte takes 10/38400 s
                          each way; an answer leaves only once the last byte of the frame that
                          asked for it would have arrived, and takes its own line time
+  --adapter-latency MS   play a USB adapter before the PC: its bytes reach the PC only at the
+                         next tick of an MS-millisecond timer, or at once when 62 bytes wait,
+                         as an FTDI chip does (16 is its default, 1 its low-latency mode)
 
 Output
   --image FILE           write each complete image to FILE

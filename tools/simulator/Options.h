@@ -57,6 +57,7 @@ struct Options {
     std::map<int, std::uint8_t> replyBytes;       // page index -> reply byte
     HangUpRef hangUpAt;
     bool lineSpeed = false;
+    std::uint32_t adapterLatencyMs = 0;  // a USB adapter's latency timer before the PC; 0: none
 
     // Random bytes at full line speed, never the ready byte
     bool noiseWhileArmed = false;

@@ -63,6 +63,13 @@ bool ParsePagePair(std::string_view text, int& page, std::string_view& rest, std
     return ParseCount(text.substr(0, colon), page, error);
 }
 
+bool HandleAdapterLatency(Options& o, std::string_view value, std::string& error) {
+    int ms = 0;
+    if (!ParseCount(value, ms, error)) return false;
+    o.adapterLatencyMs = static_cast<std::uint32_t>(ms);
+    return true;
+}
+
 bool HandleReject(Options& o, std::string_view value, std::string& error) {
     int page = 0;
     int times = 0;
@@ -164,6 +171,7 @@ const OptionEntry kEntries[] = {
     {.name = "--noise-while-armed", .flag = &Options::noiseWhileArmed},
     {.name = "--noise-during-pages", .flag = &Options::noiseDuringPages},
     {.name = "--line-speed", .flag = &Options::lineSpeed},
+    {.name = "--adapter-latency", .handle = HandleAdapterLatency},
 };
 
 bool Apply(const OptionEntry& entry, Options& options, std::string_view value, std::string& error) {

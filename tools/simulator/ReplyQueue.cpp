@@ -12,8 +12,10 @@ namespace sim {
 void ReplyQueue::Schedule(std::string kind, const Bytes& bytes, std::uint64_t earliestNs, std::string note) {
     if (bytes.empty()) return;
     Reply reply{std::move(kind), std::move(note), bytes, {}, 0, false};
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        m_lastDueNs = std::max(m_pacing.Departure(earliestNs), m_lastDueNs);
+    std::vector<std::uint64_t> arrivalsNs;
+    for (std::size_t i = 0; i < bytes.size(); ++i) arrivalsNs.push_back(m_pacing.Departure(earliestNs));
+    for (const std::uint64_t dueNs : m_adapter.Release(arrivalsNs)) {
+        m_lastDueNs = std::max(dueNs, m_lastDueNs);
         reply.dueNs.push_back(m_lastDueNs);
     }
     m_replies.push_back(std::move(reply));

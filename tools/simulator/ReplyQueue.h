@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AdapterLatency.h"
 #include "Bytes.h"
 
 #include <cstddef>
@@ -16,10 +17,12 @@ class LinePacing;
 class TrafficLog;
 
 // What the device sends back, each byte with the time it may be written. Replies leave in the
-// order they were made; with line pacing a byte is written when it would have reached the PC.
+// order they were made; with line pacing a byte is written when it would have reached the PC,
+// and with an adapter when the adapter would have handed it on.
 class ReplyQueue {
 public:
-    explicit ReplyQueue(LinePacing& pacing) : m_pacing(pacing) {}
+    explicit ReplyQueue(LinePacing& pacing, std::uint32_t adapterLatencyMs = 0)
+        : m_pacing(pacing), m_adapter(adapterLatencyMs) {}
 
     void Schedule(std::string kind, const Bytes& bytes, std::uint64_t earliestNs, std::string note = {});
     void WriteDue(std::uint64_t nowNs, Line& line, TrafficLog& log);
@@ -39,6 +42,7 @@ private:
     void WriteDueBytes(Reply& reply, std::uint64_t nowNs, Line& line);
 
     LinePacing& m_pacing;
+    AdapterLatency m_adapter;
     std::deque<Reply> m_replies;
     std::uint64_t m_lastDueNs = 0;
 };

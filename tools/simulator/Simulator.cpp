@@ -33,7 +33,7 @@ Simulator::Simulator(const Options& options, Line& line, TrafficLog& log)
       m_line(line),
       m_log(log),
       m_pacing(options.lineSpeed),
-      m_replies(m_pacing),
+      m_replies(m_pacing, options.adapterLatencyMs),
       m_device(options, log, m_replies),
       m_keyboardOpen(options.readyOnKey) {}
 

@@ -1,0 +1,23 @@
+#pragma once
+// Why a tty could not be opened, from the system's error: the cause, the programs that hold a
+// busy port and the user's standing with the group of a denied one.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "serial/SerialStatus.h"
+
+// The status for an open of path that failed with errno err.
+SerialStatus OpenFailureStatus(int err, const std::string& path);
+// The programs that have path open, as far as this user may look (every one for root), without this one.
+std::vector<PortHolder> PortHolders(const std::string& path);
+// The device's group and whether the user is in it, in this login or only in the group database.
+PortAccess DeviceAccess(const std::string& path);
+
+// The groups of this login and the group database's members of a group, replaceable because
+// tests never edit the group database; empty functions restore the system's.
+struct GroupLookup {
+    std::function<std::vector<unsigned>()> loginGroups;
+    std::function<bool(unsigned group, const std::string& user)> listsMember;
+};
+void SetGroupLookup(GroupLookup lookup);

@@ -1,0 +1,47 @@
+#pragma once
+// What a serial device call ended in: done, or the cause it failed for, with the system's own
+// error and what the system could tell about the port. The layer that shows things words it.
+#include <string>
+#include <utility>
+#include <vector>
+
+enum class SerialFailure { None, Missing, Permission, Busy, NotSerial, Other };
+
+// A program that has the port open.
+struct PortHolder {
+    std::string name;
+    int pid = 0;
+};
+
+// Where the user stands with the device's group, for a port that may not be opened.
+enum class GroupStanding { Unknown, NotMember, MemberNotInLogin, InLogin };
+
+struct PortAccess {
+    std::string group;  // the device's group; empty when it is not known
+    std::string user;
+    GroupStanding standing = GroupStanding::Unknown;
+};
+
+// What the driver said to the request for its lowest latency at open.
+enum class LowLatencyAnswer { NotAsked, Accepted, Refused };
+
+struct SerialStatus {
+    SerialFailure cause = SerialFailure::None;
+    int systemError = 0;      // errno or GetLastError(); 0 when the cause is not the system's error
+    std::string systemText;   // the system's words for systemError
+    std::vector<PortHolder> holders;  // busy: the programs seen holding the port
+    PortAccess access;                // permission: the device's group and the user's standing
+    LowLatencyAnswer lowLatency = LowLatencyAnswer::NotAsked;
+
+    bool Ok() const { return cause == SerialFailure::None; }
+    static SerialStatus Failed(SerialFailure cause, int systemError = 0, std::string systemText = {}) {
+        SerialStatus status;
+        status.cause = cause;
+        status.systemError = systemError;
+        status.systemText = std::move(systemText);
+        return status;
+    }
+};
+
+// The cause's short name, as the trace writes it.
+const char* SerialFailureName(SerialFailure cause);
