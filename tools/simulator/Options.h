@@ -58,6 +58,10 @@ struct Options {
     HangUpRef hangUpAt;
     bool lineSpeed = false;
 
+    // Replay of a recorded run: the device side comes from the trace
+    std::string replayFile;
+    double replaySpeed = 1.0;
+
     // Random bytes at full line speed, never the ready byte
     bool noiseWhileArmed = false;
     bool noiseDuringPages = false;
