@@ -26,8 +26,9 @@ public:
     ScriptBuilder(const Trace& trace, double speed)
         : m_speed(speed), m_startUs(trace.startUs), m_lastWriteUs(trace.startUs) {}
 
+    // After a recorded hang-up the program's writes go nowhere: they are kept for the report's
+    // count, and the device does nothing more.
     void Take(const TraceEvent& event) {
-        if (m_lost) return;
         switch (event.kind) {
             case TraceKind::Write:
                 m_script.writes.push_back({event.bytes, event.us - m_startUs, NameWrite(event.bytes, m_page)});
@@ -39,7 +40,9 @@ public:
                 break;
             case TraceKind::Purge: Send(Bytes(event.count, kFillerByte), m_lastWriteUs); break;
             case TraceKind::Lost:
+                if (m_lost) break;
                 m_script.actions.push_back({ReplayAction::Kind::HangUp, {}, m_script.writes.size(), Delay(event.us)});
+                m_script.comparedWrites = m_script.writes.size();
                 m_lost = true;
                 break;
             case TraceKind::Outcome: m_script.outcome = event.outcome; break;
@@ -47,34 +50,19 @@ public:
     }
 
     ReplayScript Finish() {
-        m_script.comparedWrites = m_script.writes.size();
+        if (!m_lost) m_script.comparedWrites = m_script.writes.size();
         return std::move(m_script);
     }
-
-    // The writes after a hang-up are still named for the report's count.
-    void TakeAfterLost(const TraceEvent& event) {
-        if (event.kind == TraceKind::Write) m_uncompared.push_back({event.bytes, event.us - m_startUs, NameWrite(event.bytes, m_page)});
-        if (event.kind == TraceKind::Outcome) m_script.outcome = event.outcome;
-    }
-
-    ReplayScript FinishWithUncompared() {
-        ReplayScript script = Finish();
-        script.writes.insert(script.writes.end(), m_uncompared.begin(), m_uncompared.end());
-        return script;
-    }
-
-    bool Lost() const { return m_lost; }
 
 private:
     std::uint64_t Delay(std::uint64_t us) const { return DelayNs(us - m_lastWriteUs, m_speed); }
 
     void Send(Bytes bytes, std::uint64_t us) {
-        if (bytes.empty()) return;
+        if (bytes.empty() || m_lost) return;
         m_script.actions.push_back({ReplayAction::Kind::Send, std::move(bytes), m_script.writes.size(), Delay(us)});
     }
 
     ReplayScript m_script;
-    std::vector<ExpectedWrite> m_uncompared;
     double m_speed;
     std::uint64_t m_startUs;
     std::uint64_t m_lastWriteUs;
@@ -86,13 +74,8 @@ private:
 
 ReplayScript MakeReplayScript(const Trace& trace, double speed) {
     ScriptBuilder builder(trace, speed);
-    for (const TraceEvent& event : trace.events) {
-        if (builder.Lost())
-            builder.TakeAfterLost(event);
-        else
-            builder.Take(event);
-    }
-    return builder.FinishWithUncompared();
+    for (const TraceEvent& event : trace.events) builder.Take(event);
+    return builder.Finish();
 }
 
 }  // namespace sim
