@@ -12,7 +12,7 @@ bash tools/install-deps.sh --fuzz
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(description port_map command_line settings base_stream transfer)
+[[ ${#targets[@]} -gt 0 ]] || targets=(description port_map command_line settings base_stream transfer trace)
 findings=build/fuzz/findings
 mkdir -p "$findings"
 status=0

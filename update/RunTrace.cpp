@@ -8,7 +8,8 @@ namespace {
 
 constexpr std::size_t kPieceSize = 64 * 1024;
 // Noise on a line read while armed would otherwise grow the trace by every byte for as long as
-// the run waits; a long run of reads keeps its first reads and the count of the rest.
+// the run waits; a long run of reads keeps its first reads, the count of the middle and its last
+// read, which holds the byte that ended the wait (the ready byte, a reply's CR).
 constexpr int kReadRunKept = 16;
 
 std::uint64_t NowUs() { return platform::CurrentClock().MonotonicNs() / 1000; }
@@ -51,13 +52,18 @@ void RunTrace::Clear() {
 void RunTrace::Bytes(Kind kind, const std::uint8_t* bytes, std::size_t count) {
     if (!m_active || count == 0) return;
     m_readRun = kind == Kind::Read ? m_readRun + 1 : 0;
-    if (m_readRun > kReadRunKept) {
-        m_entries.back().folded += static_cast<std::uint32_t>(count);
-        return;
-    }
+    if (m_readRun > kReadRunKept + 1) FoldLastRead();
     m_entries.push_back({NowUs(), kind, nullptr, static_cast<std::uint32_t>(m_bytes.size()),
                          static_cast<std::uint32_t>(count), 0});
     m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+}
+
+// The read that was the run's last so far is counted into the last kept read before it.
+void RunTrace::FoldLastRead() {
+    const Entry last = m_entries.back();
+    m_entries.pop_back();
+    m_bytes.resize(last.offset);
+    m_entries.back().folded += last.count;
 }
 
 void RunTrace::Event(const char* kind, const std::string& note) {

@@ -39,7 +39,9 @@ private:
         std::uint32_t count;
         std::uint32_t note;  // index in m_notes + 1; 0 for none
         std::uint32_t folded = 0;  // Read only: bytes of the reads that followed, not kept
+                                   // (the run's last read is kept after them)
     };
+    void FoldLastRead();
     void AppendLine(const Entry& entry, std::string& out) const;
 
     bool m_active = false;

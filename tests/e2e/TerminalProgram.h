@@ -37,6 +37,8 @@ protected:
     std::string stateHome = folder / "state";
     // The largest file the program may write (ulimit -f), in bytes.
     rlim_t fileSizeLimit = RLIM_INFINITY;
+    // The program that runs; a test may start a copy that has other firmware beside it.
+    std::string programPath = ZELT_PROGRAM_PATH;
     std::unique_ptr<SimulatorProcess> simulator;
     pid_t program = -1;
     rusage usage{};

@@ -115,6 +115,19 @@ void SimulatorProcess::Terminate() {
     if (m_pid > 0 && m_status < 0) kill(m_pid, SIGTERM);
 }
 
+std::string SimulatorProcess::RestOfOutput(int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        pollfd entry{m_stdout, POLLIN, 0};
+        if (poll(&entry, 1, MsLeft(deadline)) <= 0) return text;
+        const ssize_t got = read(m_stdout, buffer, sizeof buffer);
+        if (got <= 0) return text;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
 int SimulatorProcess::WaitForExit(int timeoutMs) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (m_status < 0 && m_pid > 0) {

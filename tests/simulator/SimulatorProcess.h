@@ -30,6 +30,8 @@ public:
     void HangUp();
     void PressEnter();
     void Terminate();
+    // What the simulator printed after the path, until it closed its standard output.
+    std::string RestOfOutput(int timeoutMs);
     // The exit status, or -1 when the simulator is still running after timeoutMs.
     int WaitForExit(int timeoutMs);
 

@@ -1,7 +1,9 @@
-// The trace under noise: a long run of reads keeps its first reads and counts the rest, so a
-// line that delivers noise while the run waits does not grow the trace byte by byte.
+// The trace under noise: a long run of reads keeps its first reads, counts the middle and keeps
+// its last read, so a line that delivers noise while the run waits does not grow the trace byte
+// by byte, and the byte that ended the wait is still there.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,7 +20,7 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-TEST(RunTrace, ALongRunOfReadsKeepsItsFirstReadsAndCountsTheRest) {
+TEST(RunTrace, ALongRunOfReadsKeepsItsFirstAndLastReadsAndCountsTheRest) {
     RunTrace trace;
     trace.Start("2024-06-11T10:00:00", "ZELT_Update");
     const std::uint8_t poll = 0xC0;
@@ -33,11 +35,36 @@ TEST(RunTrace, ALongRunOfReadsKeepsItsFirstReadsAndCountsTheRest) {
     TestFolder folder;
     ASSERT_TRUE(trace.WriteTo(folder / "run.trace"));
     const std::vector<std::string> lines = Lines(folder.ReadFile("run.trace"));
-    ASSERT_EQ(lines.size(), 1u + 2 * (1 + 16) + 1);
+    ASSERT_EQ(lines.size(), 1u + 2 * (1 + 16 + 1) + 1);
     EXPECT_TRUE(lines[2].ends_with(" DEV->PC read 00")) << lines[2];
-    EXPECT_TRUE(lines[17].ends_with(" DEV->PC read 0f # and 984 bytes more, not kept")) << lines[17];
-    EXPECT_TRUE(lines[18].ends_with(" PC->DEV write c0")) << lines[18];
-    EXPECT_TRUE(lines[19].ends_with(" DEV->PC read 00")) << lines[19];
+    EXPECT_TRUE(lines[17].ends_with(" DEV->PC read 0f # and 983 bytes more, not kept")) << lines[17];
+    EXPECT_TRUE(lines[18].ends_with(" DEV->PC read e7")) << lines[18];
+    EXPECT_TRUE(lines[19].ends_with(" PC->DEV write c0")) << lines[19];
+    EXPECT_TRUE(lines[20].ends_with(" DEV->PC read 00")) << lines[20];
+}
+
+// Noise while armed, then the ready byte: a replay needs the byte that ended the wait, and a
+// version reply that runs long keeps its CR.
+TEST(RunTrace, TheReadThatEndsAFoldedRunIsKept) {
+    for (const std::uint8_t last : {std::uint8_t{0xD0}, std::uint8_t{'\r'}}) {
+        RunTrace trace;
+        trace.Start("2024-06-11T10:00:00", "ZELT_Update");
+        for (int i = 0; i < 40; ++i) {
+            const std::uint8_t noise = 'x';
+            trace.Bytes(RunTrace::Kind::Read, &noise, 1);
+        }
+        const std::uint8_t ending[2] = {'y', last};
+        trace.Bytes(RunTrace::Kind::Read, ending, 2);
+        trace.Event("outcome", "success");
+        TestFolder folder;
+        ASSERT_TRUE(trace.WriteTo(folder / "run.trace"));
+        const std::vector<std::string> lines = Lines(folder.ReadFile("run.trace"));
+        ASSERT_EQ(lines.size(), 1u + 16 + 1 + 1);
+        EXPECT_TRUE(lines[16].ends_with(" DEV->PC read 78 # and 24 bytes more, not kept")) << lines[16];
+        char expected[16];
+        std::snprintf(expected, sizeof expected, " read 79 %02x", last);
+        EXPECT_TRUE(lines[17].ends_with(expected)) << lines[17];
+    }
 }
 
 TEST(RunTrace, ReadsBetweenWritesAndEventsAreKeptWhole) {

@@ -68,6 +68,21 @@ Boot loader faults
                          38400 baud line from the first poll until the ready byte
   --noise-during-pages   the same from the first page record until the end marker
 
+Replay
+  --replay TRACE         play the device side of a run recorded in ZELT_Update's trace (from
+                         traces/ or /T) against the program: the recorded reads are sent after
+                         the write they followed, folded runs and purged bytes as filler (the
+                         byte 55, never the ready byte), a recorded "lost" closes the line. The
+                         program's writes are compared with the recorded ones byte for byte;
+                         line settings are not compared. One run; the report goes to stdout.
+                         Exit status 0 for the same writes, 1 for a divergence, 2 for a trace
+                         that cannot be read
+  --replay-speed X       scale the gaps before the device's bytes by 1/X (default 1, from 0.01
+                         to 1000). Only the replay's own pauses change: the program still polls
+                         every 500 ms and waits 3000/2000/5000 ms for the version, the go-ahead
+                         and a page's reply, and no byte is sent later than 0.1 s before the
+                         program read it in the recording, so time limits end as they did
+
 Other
   --self-test            run a built-in client against the simulator on its own
                          pseudo-terminal and print the exchange; --log, --image and
@@ -115,6 +130,8 @@ Examples
   zelt-simulator --ready-on-key
       press Enter when the indicator would show "uPd"
   zelt-simulator --self-test
+  zelt-simulator --link /tmp/zelt-base --replay 2024-05-01_14-03-07_no-response.trace
+      replays a customer's run against the program on COM7
 )";
 }
 

@@ -19,4 +19,8 @@ void RemoveLink(const Options& options);
 // The whole simulator: open, publish, serve, clean up. Returns the exit status.
 int RunSimulator(const Options& options);
 
+// A recorded run played back against the program: 0 for the same writes, 1 for a divergence,
+// 2 for a trace that cannot be replayed.
+int RunReplay(const Options& options);
+
 }  // namespace sim

@@ -59,6 +59,10 @@ struct Options {
     bool lineSpeed = false;
     std::uint32_t adapterLatencyMs = 0;  // a USB adapter's latency timer before the PC; 0: none
 
+    // Replay of a recorded run: the device side comes from the trace
+    std::string replayFile;
+    double replaySpeed = 1.0;
+
     // Random bytes at full line speed, never the ready byte
     bool noiseWhileArmed = false;
     bool noiseDuringPages = false;

@@ -142,6 +142,14 @@ bool HandleHangUpAt(Options& o, std::string_view value, std::string& error) {
     return false;
 }
 
+bool HandleReplaySpeed(Options& o, std::string_view value, std::string& error) {
+    const char* end = value.data() + value.size();
+    const auto [stop, code] = std::from_chars(value.data(), end, o.replaySpeed);
+    if (!value.empty() && code == std::errc() && stop == end && o.replaySpeed >= 0.01 && o.replaySpeed <= 1000) return true;
+    error = "'" + std::string(value) + "' is not a speed from 0.01 to 1000";
+    return false;
+}
+
 const OptionEntry kEntries[] = {
     {.name = "--device", .text = &Options::device},
     {.name = "--pty-link", .text = &Options::pathFile},
@@ -172,6 +180,8 @@ const OptionEntry kEntries[] = {
     {.name = "--noise-during-pages", .flag = &Options::noiseDuringPages},
     {.name = "--line-speed", .flag = &Options::lineSpeed},
     {.name = "--adapter-latency", .handle = HandleAdapterLatency},
+    {.name = "--replay", .text = &Options::replayFile},
+    {.name = "--replay-speed", .handle = HandleReplaySpeed},
 };
 
 bool Apply(const OptionEntry& entry, Options& options, std::string_view value, std::string& error) {
@@ -191,6 +201,8 @@ const OptionEntry* FindEntry(std::string_view name) {
 bool CheckCombination(const Options& options, std::string& error) {
     if (options.selfTest && !options.device.empty())
         error = "--self-test makes its own pseudo-terminal; it takes no --device";
+    else if (options.selfTest && !options.replayFile.empty())
+        error = "--self-test runs its own client; it replays no trace";
     else if (!options.link.empty() && !options.device.empty())
         error = "--link points at the pseudo-terminal; with --device there is none";
     return error.empty();

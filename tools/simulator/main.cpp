@@ -22,5 +22,6 @@ int main(int argc, char** argv) {
     }
     sim::InstallStopHandlers();
     if (options.selfTest) return sim::RunSelfTest(options);
+    if (!options.replayFile.empty()) return sim::RunReplay(options);
     return sim::RunSimulator(options);
 }

@@ -1,0 +1,147 @@
+#include "Replay.h"
+
+#include "Line.h"
+#include "MonotonicClock.h"
+#include "StopSignal.h"
+#include "TrafficLog.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace sim {
+
+namespace {
+
+constexpr std::uint64_t kMillisecondNs = 1000000;
+constexpr std::uint64_t kLongestWaitNs = 100 * kMillisecondNs;
+// The program's own waits decide when it writes; the replay only notices that it has stopped.
+constexpr std::uint64_t kPeerCheckNs = 20 * kMillisecondNs;
+// After the last recorded write: how long the program may still write before the run is over.
+constexpr std::uint64_t kLingerNs = 1000 * kMillisecondNs;
+// A divergent write is collected until this long passes without a byte.
+constexpr std::uint64_t kDivergenceQuietNs = 300 * kMillisecondNs;
+// A closed pseudo-terminal drops what the program has not read: the last bytes sent are given a
+// poll tick and a little more before a recorded hang-up closes the line.
+constexpr std::uint64_t kHangUpGraceNs = 600 * kMillisecondNs;
+
+}  // namespace
+
+Replay::Replay(const ReplayScript& script, Line& line, TrafficLog& log)
+    : m_script(script), m_line(line), m_log(log) {
+    // Filler for a long folded run may be more than the line takes at once: it waits, the
+    // replay does not.
+    fcntl(m_line.Fd(), F_SETFL, fcntl(m_line.Fd(), F_GETFL) | O_NONBLOCK);
+}
+
+int Replay::Run() {
+    m_log.Note(NowNs(), "start", "replay of a trace on line " + m_line.Path());
+    while (!Finished(NowNs()))
+        Serve();
+    EndUnfinished(NowNs());
+    Report();
+    return m_divergence ? 1 : 0;
+}
+
+void Replay::Serve() {
+    const std::uint64_t nowNs = NowNs();
+    pollfd entry{m_line.Fd(), static_cast<short>(POLLIN | (m_outgoing.empty() ? 0 : POLLOUT)), 0};
+    const std::uint64_t waitNs = WakeNs(nowNs) - nowNs;
+    const timespec timeout{static_cast<time_t>(waitNs / 1000000000u), static_cast<long>(waitNs % 1000000000u)};
+    const bool watch = m_line.IsOpen() && m_openedNs && !m_peerGone;
+    if (ppoll(&entry, watch ? 1 : 0, &timeout, nullptr) > 0) ServeLine(entry.revents, NowNs());
+    const std::uint64_t afterNs = NowNs();
+    if (!m_openedNs && m_line.IsOpen() && !m_line.PeerAbsent()) m_openedNs = m_lastWriteNs = afterNs;
+    if (m_openedNs && !m_divergence) DoDueActions(afterNs);
+    Flush();
+}
+
+std::uint64_t Replay::WakeNs(std::uint64_t nowNs) const {
+    std::uint64_t wakeNs = nowNs + (m_openedNs ? kLongestWaitNs : kPeerCheckNs);
+    if (const auto dueNs = NextActionNs()) wakeNs = std::min(wakeNs, *dueNs);
+    return std::max(wakeNs, nowNs);
+}
+
+void Replay::ServeLine(short events, std::uint64_t nowNs) {
+    if ((events & POLLIN) != 0) {
+        Bytes bytes;
+        const Line::ReadOutcome outcome = m_line.Read(bytes);
+        if (outcome == Line::ReadOutcome::Data) Take(bytes, nowNs);
+        if (outcome == Line::ReadOutcome::HungUp) m_peerGone = true;
+    } else if ((events & (POLLHUP | POLLERR)) != 0) {
+        m_peerGone = true;
+    }
+    if (m_peerGone) m_log.Note(nowNs, "hangup", "the PC closed the line");
+}
+
+void Replay::Take(const Bytes& bytes, std::uint64_t nowNs) {
+    m_log.Write(nowNs, Direction::ToDevice, "read", bytes, std::to_string(bytes.size()) + " bytes");
+    m_lastByteNs = nowNs;
+    for (const std::uint8_t byte : bytes) Compare(byte, nowNs);
+}
+
+// Bytes are matched against the recorded writes in order; the first that differs, or comes
+// after the last, starts the divergence, and what follows of that write is kept for the report.
+void Replay::Compare(std::uint8_t byte, std::uint64_t nowNs) {
+    if (m_divergence) {
+        const std::size_t expected = m_write < m_script.writes.size() ? m_script.writes[m_write].bytes.size() : 0;
+        if (m_divergence->received.size() < std::max<std::size_t>(expected, 64)) m_divergence->received.push_back(byte);
+        return;
+    }
+    const bool beyond = m_write >= m_script.comparedWrites;
+    if (beyond || m_script.writes[m_write].bytes[m_inWrite] != byte) {
+        Divergence divergence{m_write, {}, nowNs};
+        if (!beyond) divergence.received.assign(m_script.writes[m_write].bytes.begin(),
+                                                m_script.writes[m_write].bytes.begin() + long(m_inWrite));
+        divergence.received.push_back(byte);
+        m_divergence = divergence;
+        return;
+    }
+    if (++m_inWrite < m_script.writes[m_write].bytes.size()) return;
+    ++m_write;
+    m_inWrite = 0;
+    m_lastWriteNs = nowNs;
+}
+
+std::optional<std::uint64_t> Replay::NextActionNs() const {
+    if (!m_openedNs || m_action >= m_script.actions.size()) return std::nullopt;
+    const ReplayAction& action = m_script.actions[m_action];
+    if (action.afterWrites > m_write) return std::nullopt;
+    std::uint64_t dueNs = std::max(m_lastWriteNs + action.delayNs, m_lastSendNs);
+    if (action.kind == ReplayAction::Kind::HangUp && m_lastSendNs != 0)
+        dueNs = std::max(dueNs, m_lastSendNs + kHangUpGraceNs);
+    return dueNs;
+}
+
+void Replay::DoDueActions(std::uint64_t nowNs) {
+    for (auto dueNs = NextActionNs(); dueNs && *dueNs <= nowNs && !m_hungUp; dueNs = NextActionNs()) {
+        const ReplayAction& action = m_script.actions[m_action++];
+        if (action.kind == ReplayAction::Kind::HangUp) {
+            Flush();
+            m_line.Close();
+            m_hungUp = true;
+            m_log.Note(nowNs, "hangup", "the line is closed where the recording lost it");
+            return;
+        }
+        m_outgoing.insert(m_outgoing.end(), action.bytes.begin(), action.bytes.end());
+        m_log.Write(nowNs, Direction::ToPc, "replay", action.bytes);
+        m_lastSendNs = nowNs;
+    }
+}
+
+void Replay::Flush() {
+    if (m_outgoing.empty() || !m_line.IsOpen()) return;
+    const ssize_t count = write(m_line.Fd(), m_outgoing.data(), m_outgoing.size());
+    if (count > 0) m_outgoing.erase(m_outgoing.begin(), m_outgoing.begin() + count);
+}
+
+bool Replay::Finished(std::uint64_t nowNs) const {
+    if (StopRequested() || m_hungUp || m_peerGone) return true;
+    if (m_divergence) return nowNs >= m_lastByteNs + kDivergenceQuietNs;
+    const bool allDone = m_write >= m_script.comparedWrites && m_action >= m_script.actions.size();
+    return allDone && m_outgoing.empty() && m_openedNs && nowNs >= std::max(m_lastWriteNs, m_lastSendNs) + kLingerNs;
+}
+
+}  // namespace sim

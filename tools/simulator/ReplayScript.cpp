@@ -1,0 +1,81 @@
+#include "ReplayScript.h"
+
+#include "TraceFile.h"
+
+#include <algorithm>
+
+namespace sim {
+
+namespace {
+
+// A read's time is when the program read the bytes: on a poll tick they may have arrived up to
+// one tick (500 ms) before. Sending them that much earlier lets the program find them at the same
+// read; sending them later than shortly before it read them could miss a time limit.
+constexpr std::uint64_t kPollTickUs = 500000;
+constexpr std::uint64_t kBeforeTheReadUs = 100000;
+
+std::uint64_t DelayNs(std::uint64_t gapUs, double speed) {
+    const std::uint64_t early = gapUs > kPollTickUs ? gapUs - kPollTickUs : 0;
+    const std::uint64_t latest = gapUs > kBeforeTheReadUs ? gapUs - kBeforeTheReadUs : 0;
+    const auto scaled = static_cast<std::uint64_t>(double(early) / speed);
+    return std::min(scaled, latest) * 1000;
+}
+
+class ScriptBuilder {
+public:
+    ScriptBuilder(const Trace& trace, double speed)
+        : m_speed(speed), m_startUs(trace.startUs), m_lastWriteUs(trace.startUs) {}
+
+    // After a recorded hang-up the program's writes go nowhere: they are kept for the report's
+    // count, and the device does nothing more.
+    void Take(const TraceEvent& event) {
+        switch (event.kind) {
+            case TraceKind::Write:
+                m_script.writes.push_back({event.bytes, event.us - m_startUs, NameWrite(event.bytes, m_page)});
+                m_lastWriteUs = event.us;
+                break;
+            case TraceKind::Read:
+                Send(event.bytes, event.us);
+                Send(Bytes(event.count, kFillerByte), event.us);
+                break;
+            case TraceKind::Purge: Send(Bytes(event.count, kFillerByte), m_lastWriteUs); break;
+            case TraceKind::Lost:
+                if (m_lost) break;
+                m_script.actions.push_back({ReplayAction::Kind::HangUp, {}, m_script.writes.size(), Delay(event.us)});
+                m_script.comparedWrites = m_script.writes.size();
+                m_lost = true;
+                break;
+            case TraceKind::Outcome: m_script.outcome = event.outcome; break;
+        }
+    }
+
+    ReplayScript Finish() {
+        if (!m_lost) m_script.comparedWrites = m_script.writes.size();
+        return std::move(m_script);
+    }
+
+private:
+    std::uint64_t Delay(std::uint64_t us) const { return DelayNs(us - m_lastWriteUs, m_speed); }
+
+    void Send(Bytes bytes, std::uint64_t us) {
+        if (bytes.empty() || m_lost) return;
+        m_script.actions.push_back({ReplayAction::Kind::Send, std::move(bytes), m_script.writes.size(), Delay(us)});
+    }
+
+    ReplayScript m_script;
+    double m_speed;
+    std::uint64_t m_startUs;
+    std::uint64_t m_lastWriteUs;
+    int m_page = -1;
+    bool m_lost = false;
+};
+
+}  // namespace
+
+ReplayScript MakeReplayScript(const Trace& trace, double speed) {
+    ScriptBuilder builder(trace, speed);
+    for (const TraceEvent& event : trace.events) builder.Take(event);
+    return builder.Finish();
+}
+
+}  // namespace sim
