@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing need, when any is missing.
-# Usage: tools/install-deps.sh [--list] [--windows] [--package] [--fuzz] [--reproducible]
+# Usage: tools/install-deps.sh [--list] [--windows] [--package] [--fuzz] [--reproducible] [--signing]
 #   Without options: the base packages, everything that the linux preset, tools/run-demo.sh and
 #   tools/run-tests.sh run (dpkg-dev for the hardening flags of dpkg-buildflags, and pkgconf,
 #   which Qt's CMake files call, included);
@@ -10,7 +10,8 @@
 #   and the en_US.UTF-8 locale, under which Wine maps folder names outside the ANSI code page;
 #   --package adds what builds and checks the Debian package (hardening-check from devscripts)
 #   and strace, with which CI checks that the base packages cover the README's commands;
-#   --fuzz adds clang with libFuzzer; --reproducible adds what normalises and compares artifacts.
+#   --fuzz adds clang with libFuzzer; --reproducible adds what normalises and compares artifacts;
+#   --signing adds what signs and verifies a release (osslsigncode, gnupg, gpgv, openssl, unzip).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ dpkg-dev pkgconf qt6-base-dev libgtest-dev libgmock-dev libx11-dev libssl-dev
@@ -24,6 +25,7 @@ for option in "$@"; do
     --package) packages+=(file lintian desktop-file-utils appstream devscripts strip-nondeterminism strace) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --reproducible) packages+=(strip-nondeterminism diffoscope-minimal git) ;;
+    --signing) packages+=(osslsigncode gnupg gpgv openssl unzip) ;;
     *) echo "install-deps: unknown option $option" >&2; exit 2 ;;
   esac
 done
