@@ -33,13 +33,16 @@ build_once "$work/a"
 build_once "$work/b-elsewhere"
 # The first build's program signed (in a folder of its own) has the second build's digest.
 check_signed_digest() {
-  local keys="$work/keys" signed="$work/signed" digest
+  local keys="$work/keys" signed="$work/signed" digest status=0
   rm -rf "$keys" "$signed"
   bash tests/release/make-throwaway-keys.sh "$keys"
-  (source "$keys/signing.env" && cd "$work/a" && bash tools/package-windows.sh "$signed" >/dev/null)
+  (source "$keys/signing.env" && cd "$work/a" && bash tools/package-windows.sh "$signed" >/dev/null) ||
+    status=$?
   GNUPGHOME="$keys/gnupg" gpgconf --kill gpg-agent 2>/dev/null || true
+  [[ $status -eq 0 ]] || { echo "reproducible: the signed packaging failed" >&2; return 1; }
   unzip -q -o "$signed"/ZELT_Update-*-win32.zip -d "$signed"
-  osslsigncode verify -CAfile "$keys/ca.pem" -in "$signed/ZELT_Update/ZELT_Update.exe" >/dev/null
+  osslsigncode verify -CAfile "$keys/ca.pem" -in "$signed/ZELT_Update/ZELT_Update.exe" >/dev/null ||
+    { echo "reproducible: osslsigncode verify refused the signed program" >&2; return 1; }
   digest=$(python3 tools/authenticode-digest.py "$work/b-elsewhere/build/win32/app/ZELT_Update.exe")
   if [[ $(python3 tools/authenticode-digest.py "$signed/ZELT_Update/ZELT_Update.exe") != "$digest" ]]; then
     echo "reproducible: the signed program's Authenticode digest is not the unsigned build's" >&2
