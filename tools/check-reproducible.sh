@@ -2,11 +2,13 @@
 # Builds the shipped artifacts of this commit twice, in two fresh clones in different folders
 # one after the other, without the compiler cache, and checks that the two sets are the same
 # bytes: the Windows program, its zip and the Debian package. On a difference, diffoscope shows
-# where and the check fails.
+# where and the check fails. Then it signs the first build's program with throwaway keys and
+# checks that the signed program's Authenticode digest is that of the second, unsigned build: a
+# signed release can be traced to the commit by anyone who builds it.
 # Usage: tools/check-reproducible.sh [WORK_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh --windows --package --reproducible
+bash tools/install-deps.sh --windows --package --reproducible --signing
 source=$PWD
 work=${1:-$(mktemp -d "${TMPDIR:-/tmp}/zelt-reproducible.XXXXXX")}
 mkdir -p "$work"
@@ -29,10 +31,31 @@ build_once() {
 
 build_once "$work/a"
 build_once "$work/b-elsewhere"
+# The first build's program signed (in a folder of its own) has the second build's digest.
+check_signed_digest() {
+  local keys="$work/keys" signed="$work/signed" digest status=0
+  rm -rf "$keys" "$signed"
+  bash tests/release/make-throwaway-keys.sh "$keys"
+  (source "$keys/signing.env" && cd "$work/a" && bash tools/package-windows.sh "$signed" >/dev/null) ||
+    status=$?
+  GNUPGHOME="$keys/gnupg" gpgconf --kill gpg-agent 2>/dev/null || true
+  [[ $status -eq 0 ]] || { echo "reproducible: the signed packaging failed" >&2; return 1; }
+  unzip -q -o "$signed"/ZELT_Update-*-win32.zip -d "$signed"
+  osslsigncode verify -CAfile "$keys/ca.pem" -in "$signed/ZELT_Update/ZELT_Update.exe" >/dev/null ||
+    { echo "reproducible: osslsigncode verify refused the signed program" >&2; return 1; }
+  digest=$(python3 tools/authenticode-digest.py "$work/b-elsewhere/build/win32/app/ZELT_Update.exe")
+  if [[ $(python3 tools/authenticode-digest.py "$signed/ZELT_Update/ZELT_Update.exe") != "$digest" ]]; then
+    echo "reproducible: the signed program's Authenticode digest is not the unsigned build's" >&2
+    return 1
+  fi
+  echo "reproducible: the signed program's Authenticode digest is the unsigned build's: $digest"
+}
+
 if diff "$work/a.sums" "$work/b-elsewhere.sums" >/dev/null; then
   cat "$work/a.sums"
   echo "reproducible: both builds gave the same bytes"
-  exit 0
+  check_signed_digest
+  exit
 fi
 echo "reproducible: the two builds differ:" >&2
 diff "$work/a.sums" "$work/b-elsewhere.sums" >&2 || true

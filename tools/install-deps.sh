@@ -1,24 +1,38 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing need, when any is missing.
-# Usage: tools/install-deps.sh [--windows] [--package] [--fuzz] [--reproducible]
+# Usage: tools/install-deps.sh [--list] [--windows] [--package] [--fuzz] [--reproducible] [--signing]
+#   Without options: the base packages, everything that the linux preset, tools/run-demo.sh and
+#   tools/run-tests.sh run (dpkg-dev for the hardening flags of dpkg-buildflags, and pkgconf,
+#   which Qt's CMake files call, included);
+#   --list prints the packages of the other options given, one a line, and installs nothing;
 #   --windows adds the MinGW cross compilers, zip and Wine: wine64 for the test programs and
 #   32-bit Wine run by qemu-i386 for the shipped program (this kernel runs no 32-bit code);
 #   and the en_US.UTF-8 locale, under which Wine maps folder names outside the ANSI code page;
-#   --package adds what builds and checks the Debian package (hardening-check from devscripts);
-#   --fuzz adds clang with libFuzzer; --reproducible adds what normalises and compares artifacts.
+#   --package adds what builds and checks the Debian package (hardening-check from devscripts)
+#   and strace, with which CI checks that the base packages cover the README's commands;
+#   --fuzz adds clang with libFuzzer; --reproducible adds what normalises and compares artifacts;
+#   --signing adds what signs and verifies a release (osslsigncode, gnupg, gpgv, openssl, unzip).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev libx11-dev libssl-dev
+packages=(cmake ninja-build g++ dpkg-dev pkgconf qt6-base-dev libgtest-dev libgmock-dev libx11-dev libssl-dev
           xvfb xauth x11-utils socat python3 imagemagick fonts-dejavu-core ccache)
+list=""
 for option in "$@"; do
   case "$option" in
+    --list) list=yes ;;
     --windows) packages+=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
                           zip wine64 fonts-wine qemu-user wine32:i386 wine32-preloader:i386 locales) ;;
-    --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream devscripts strip-nondeterminism) ;;
+    --package) packages+=(file lintian desktop-file-utils appstream devscripts strip-nondeterminism strace) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --reproducible) packages+=(strip-nondeterminism diffoscope-minimal git) ;;
+    --signing) packages+=(osslsigncode gnupg gpgv openssl unzip) ;;
+    *) echo "install-deps: unknown option $option" >&2; exit 2 ;;
   esac
 done
+if [[ -n "$list" ]]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for package in "${packages[@]}"; do

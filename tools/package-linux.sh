@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/source-date.sh
-bash tools/install-deps.sh --package
+bash tools/install-deps.sh --package ${ZELT_GPG_KEY:+--signing}
 cmake --preset linux >/dev/null
 cmake --build --preset linux
 rm -f dist/zelt-update_*_amd64.deb

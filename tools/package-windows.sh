@@ -1,25 +1,39 @@
 #!/usr/bin/env bash
 # Packs the shipped 32-bit program with the sample firmware files and a short read-me:
-# dist/ZELT_Update-<version>-win32.zip. Builds the win32 preset first.
+# <dist>/ZELT_Update-<version>-win32.zip, and the checksums (tools/write-checksums.sh). Builds
+# the win32 preset first. The build's own program stays unsigned; the packed copy is signed
+# when ZELT_SIGN_CERT and ZELT_SIGN_KEY name a certificate and key (tools/sign-exe.sh lists the
+# variables), and SHA256SUMS is signed when ZELT_GPG_KEY names a key.
+# Usage: tools/package-windows.sh [DIST_FOLDER]    (default dist/)
 set -euo pipefail
+dist=$(realpath -m "${1:-$(dirname "$0")/../dist}")
 cd "$(dirname "$0")/.."
 source tools/source-date.sh
-bash tools/install-deps.sh --windows --package
+# Wrong signing variables stop the run before the long build, not after it.
+sign=yes
+bash tools/sign-exe.sh --check || { status=$?; [[ $status -eq 1 ]] || exit $status; sign=""; }
+bash tools/install-deps.sh --windows --package ${sign:+--signing} ${ZELT_GPG_KEY:+--signing}
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target ZELT_Update
 version=$(sed -n 's/^project(ZELT_Update VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip="$dist/ZELT_Update-$version-win32.zip"
 stage=$(mktemp -d)
-trap 'rm -rf "$stage"' EXIT
+trap 'rm -rf "$stage" "$zip.partial"' EXIT
 mkdir "$stage/ZELT_Update"
+if [[ -n "$sign" ]]; then
+  bash tools/sign-exe.sh build/win32/app/ZELT_Update.exe "$stage/ZELT_Update/ZELT_Update.exe"
+else
+  cp build/win32/app/ZELT_Update.exe "$stage/ZELT_Update/"
+fi
 # The description and the firmware that its line 2 names, as the build found them.
 mapfile -t firmware_files <build/win32/firmware-files.txt
-cp build/win32/app/ZELT_Update.exe "${firmware_files[@]}" "$stage/ZELT_Update/"
+cp "${firmware_files[@]}" "$stage/ZELT_Update/"
 sed 's/$/\r/' build/win32/resources/ReadMe-Windows.txt >"$stage/ZELT_Update/ReadMe.txt"
-mkdir -p dist
-rm -f "dist/ZELT_Update-$version-win32.zip"
 # Fixed times, a fixed order and no extra attributes: the same zip from the same commit.
 find "$stage/ZELT_Update" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-(cd "$stage" && find ZELT_Update | LC_ALL=C sort | zip -q -X -@ -) >"dist/ZELT_Update-$version-win32.zip"
-strip-nondeterminism -T "$SOURCE_DATE_EPOCH" "dist/ZELT_Update-$version-win32.zip"
-bash tools/write-checksums.sh
-echo "dist/ZELT_Update-$version-win32.zip"
+mkdir -p "$dist"
+(cd "$stage" && find ZELT_Update | LC_ALL=C sort | zip -q -X -@ -) >"$zip.partial"
+strip-nondeterminism -t zip -T "$SOURCE_DATE_EPOCH" "$zip.partial"
+mv -f "$zip.partial" "$zip"
+bash tools/write-checksums.sh "$dist"
+echo "$zip"
