@@ -13,6 +13,7 @@ trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/ZELT_Update"
 cp build/win32/app/ZELT_Update.exe resources/samples/Veltaro_TQ91_OBQ_ZQT.txt \
    resources/samples/TQ91_ZQT_v1.07.bin "$stage/ZELT_Update/"
+cmake -DFOLDER="$stage/ZELT_Update" -P cmake/WriteChecksumFile.cmake
 sed 's/$/\r/' resources/ReadMe-Windows.txt >"$stage/ZELT_Update/ReadMe.txt"
 mkdir -p dist
 rm -f "dist/ZELT_Update-$version-win32.zip"

@@ -27,6 +27,7 @@ void CZELT_UpdateDlg::LoadFirmwareDescription() {
     // An empty path names nothing to check; a folder alone fails the check like a missing file.
     if (usable) usable = !(m_session.ProgramFolder() + firmwareFileName).empty();
     if (usable) usable = m_session.CheckFirmwareFile(firmwareFileName);
+    if (usable) usable = m_session.CheckPackage(firmwareFileName);
     if (!usable) {
         firmwareVersion.clear();
         firmwareFileName.clear();

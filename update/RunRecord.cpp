@@ -57,7 +57,7 @@ std::string Seconds(double seconds) {
 std::string HistoryHeader() {
     return JoinRow({"start", "duration_s", "program_version", "port", "device", "firmware_file", "firmware_size",
                     "firmware_sha256", "firmware_version", "boot_loader_reply", "pages_sent", "pages_total",
-                    "pages_resent", "outcome", "message", "trace"});
+                    "pages_resent", "outcome", "message", "trace", "firmware_check"});
 }
 
 std::string HistoryLine(const RunRecord& r) {
@@ -66,7 +66,8 @@ std::string HistoryLine(const RunRecord& r) {
                     "COM" + std::to_string(r.port), TextField(r.devicePath), TextField(r.firmwareName), size,
                     TextField(r.firmwareSha256), TextField(r.firmwareVersion), ReplyField(r.bootLoaderReply),
                     std::to_string(r.pagesSent), std::to_string(r.pageCount), std::to_string(r.pagesResent),
-                    TextField(r.outcome), TextField(r.message), TextField(r.traceName)});
+                    TextField(r.outcome), TextField(r.message), TextField(r.traceName),
+                    TextField(r.firmwareCheck)});
 }
 
 std::string PrintableBytes(const std::string& bytes) {

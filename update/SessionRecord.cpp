@@ -52,8 +52,10 @@ OwnFiles CUpdateSession::OwnFilesOfProgram() const {
     const std::string state = StateFolder();
     return OwnFiles{{platform::ProgramPath(), m_strProgramFolder + kDescriptionFileName,
                      m_firmwareFileName.empty() ? "" : m_strProgramFolder + m_firmwareFileName, settings,
-                     platform::PortMapFilePath(), PageImagePath(), state + "history.csv", state + "history-pending.csv"},
-                    {state + "traces"}};
+                     platform::PortMapFilePath(), state + "history.csv", state + "history-pending.csv"},
+                    {state + "traces"},
+                    m_strTempFolder,
+                    RunFolderPrefix()};
 }
 
 TracePathProblem CUpdateSession::CheckTracePath() const {

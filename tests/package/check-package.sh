@@ -45,6 +45,7 @@ for file in /usr/lib/zelt-update/Veltaro_TQ91_OBQ_ZQT.txt /usr/bin/zelt-simulato
   [[ -e "$file" ]] || fail "$file is missing"
 done
 head -1 /usr/lib/zelt-update/Veltaro_TQ91_OBQ_ZQT.txt | grep -q "SAMPLE - not for real modules" || fail "the sample does not say so"
+(cd /usr/lib/zelt-update && sha256sum --quiet -c Veltaro_TQ91_OBQ_ZQT.sha256) || fail "the package's checksum file does not check"
 [[ "$(zelt-update --version)" == "ZELT_Update 2.1.0.72" ]] || fail "zelt-update --version"
 
 echo "== a whole update with the installed programs"

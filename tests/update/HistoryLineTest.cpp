@@ -52,7 +52,7 @@ TEST(HistoryLine, TextColumnsCarryNeitherFormulasNorControlBytes) {
         record.firmwareName = c.text;
         record.message = c.text;
         const std::vector<std::string> fields = Fields(HistoryLine(record));
-        ASSERT_EQ(fields.size(), 16u);
+        ASSERT_EQ(fields.size(), 17u);  // the last one, the firmware check, added later
         EXPECT_EQ(fields[5], c.field);
         EXPECT_EQ(fields[8], c.field);
         EXPECT_EQ(fields[14], c.field);
