@@ -53,10 +53,10 @@ void TerminalProgram::StartProgram(int out, int err, const std::vector<std::stri
     dup2(input, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
-    std::vector<char*> argv = {const_cast<char*>(ZELT_PROGRAM_PATH), const_cast<char*>("/C7")};
+    std::vector<char*> argv = {programPath.data(), const_cast<char*>("/C7")};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    execv(ZELT_PROGRAM_PATH, argv.data());
+    execv(programPath.c_str(), argv.data());
     _exit(127);
 }
 

@@ -35,6 +35,8 @@ protected:
     TestFolder folder;
     // XDG_STATE_HOME of the program; a test may point it elsewhere before it starts.
     std::string stateHome = folder / "state";
+    // The program started; a test may put a copy of it in a folder of its own.
+    std::string programPath = ZELT_PROGRAM_PATH;
     std::unique_ptr<SimulatorProcess> simulator;
     pid_t program = -1;
     rusage usage{};
