@@ -30,6 +30,8 @@ bool CZELT_UpdateApp::InitInstance() {
 
     CUpdateSession session(Profile(), Identity());
     session.SetFolders(programFolder, tempFolder);
+    // A copy that was killed could not remove its run's folder: the next start does.
+    session.RemoveFoldersOfEndedRuns();
     session.SetTracePath(tracePath);
     CZELT_UpdateDlg dialog(session, m_nCmdLinePort);
     TerminalUpdateRun terminalRun(dialog, session, m_nCmdLinePort);

@@ -31,3 +31,46 @@ std::string PageImageFailureText(const PageImageResult& result) {
     return "Invalid binary output file: \n    Number of pages required = " + std::to_string(result.pagesRequired) +
            "\n    Number of pages written = " + std::to_string(result.pagesWritten);
 }
+
+namespace {
+
+std::string NamedFile(const std::string& head, const std::string& name) {
+    return head + "     \n" + "     " + name + "     \n\n";
+}
+
+const std::string kCopyAgain = "The package should be copied again.";
+const std::string kDisabled = "\n\nFirmware update will be disabled.";
+
+}  // namespace
+
+std::string PackageCheckFailureText(PackageCheck status, const std::string& folder, const std::string& firmwareName) {
+    const std::string sums = folder + kChecksumFileName;
+    switch (status) {
+        case PackageCheck::NoChecksumFile:
+        case PackageCheck::Matches: return "";
+        case PackageCheck::ChecksumFileNotAFile:
+            return NamedFile("The package's checksum file is not a regular file:", sums) + kCopyAgain + kDisabled;
+        case PackageCheck::ChecksumFileUnreadable:
+            return NamedFile("Unable to read the package's checksum file:", sums) + kCopyAgain + kDisabled;
+        case PackageCheck::ChecksumFileMalformed:
+            return NamedFile("The package's checksum file is not in the form of sha256sum:", sums) + kCopyAgain +
+                   kDisabled;
+        case PackageCheck::DescriptionNotListed:
+            return NamedFile("The package's checksum file does not list the firmware description file:",
+                             kDescriptionFileName) + kCopyAgain + kDisabled;
+        case PackageCheck::FirmwareNotListed:
+            return NamedFile("The package's checksum file does not list the firmware file:", firmwareName) +
+                   kCopyAgain + kDisabled;
+        case PackageCheck::DescriptionDiffers:
+            return NamedFile("The firmware description file does not match the package's checksum file:",
+                             kDescriptionFileName) + kCopyAgain + kDisabled;
+        case PackageCheck::FirmwareDiffers:
+            return NamedFile("The firmware file does not match the package's checksum file:", firmwareName) +
+                   kCopyAgain + kDisabled;
+    }
+    return "";
+}
+
+std::string FirmwareChangedText(const std::string& firmwareName) {
+    return NamedFile("The firmware file does not match the package's checksum file:", firmwareName) + kCopyAgain;
+}

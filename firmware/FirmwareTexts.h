@@ -2,6 +2,7 @@
 // Texts of the firmware package, for the windows and the session that show its results.
 #include <string>
 
+#include "firmware/ChecksumFile.h"
 #include "firmware/FirmwarePackage.h"
 
 // The caption of the warnings about the firmware files: product name + " Update".
@@ -22,3 +23,9 @@ inline std::string FirmwareFileLineText(const std::string& name, const std::stri
 
 // The message of a page image that could not be built.
 std::string PageImageFailureText(const PageImageResult& result);
+
+// Why the package's files are refused at start; empty for a package that matches or has no
+// checksum file. folder ends in its separator.
+std::string PackageCheckFailureText(PackageCheck status, const std::string& folder, const std::string& firmwareName);
+// The firmware read at Begin Update is not the one that the checksum file lists.
+std::string FirmwareChangedText(const std::string& firmwareName);

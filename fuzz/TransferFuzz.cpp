@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/FuzzFile.h"
+#include "platform/Sha256.h"
 #include "serial/RS232.h"
 #include "serial/SerialDevice.h"
 #include "tests/support/FakeClock.h"
@@ -81,6 +82,21 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The firmware that the image holds whole, so that a transfer the fuzzer lets through succeeds.
+const FirmwareDigest& ImageDigest() {
+    static const FirmwareDigest digest = [] {
+        const std::string pages(3 * 256, '\x5A');
+        platform::Sha256 hash;
+        hash.Update(pages.data(), pages.size());
+        return FirmwareDigest{static_cast<std::int64_t>(pages.size()), hash.HexDigest()};
+    }();
+    return digest;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string image = [] {
         const std::string pages(3 * 256, '\x5A');
@@ -93,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CRS232 port;
         port.Open(7, 38400, 'N', 8, 1);
         QuietOwner owner(clock);
-        const TransferReport report = FirmwareTransfer(port, image, 256, owner).Run();
+        const TransferReport report = FirmwareTransfer(port, image, 256, ImageDigest(), owner).Run();
         // However the device answers, the run ends with an outcome and never counts a page twice.
         if (report.outcome.kind == OutcomeKind::Pending || report.pagesAccepted > 3) __builtin_trap();
     }

@@ -29,6 +29,7 @@ fi
 mapfile -t firmware_files <build/win32/firmware-files.txt
 cp "${firmware_files[@]}" "$stage/ZELT_Update/"
 sed 's/$/\r/' build/win32/resources/ReadMe-Windows.txt >"$stage/ZELT_Update/ReadMe.txt"
+cmake -DFOLDER="$stage/ZELT_Update" -P cmake/WriteChecksumFile.cmake
 # Fixed times, a fixed order and no extra attributes: the same zip from the same commit.
 find "$stage/ZELT_Update" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 mkdir -p "$dist"

@@ -26,6 +26,7 @@ void CZELT_UpdateDlg::LoadFirmwareDescription() {
     // An empty path names nothing to check; a folder alone fails the check like a missing file.
     if (usable) usable = !(m_session.ProgramFolder() + description.firmwareFileName).empty();
     if (usable) usable = m_session.CheckFirmwareFile();
+    if (usable) usable = m_session.CheckPackage();
     if (!usable) m_session.UseFirmware(FirmwareDescription{});
     SetDlgItemText(IDC_FIRMWARE_VERSION_LINE, FirmwareVersionLineText(FirmwareVersion()));
     SetDlgItemText(IDC_BOOT_LOADER_LINE, "");

@@ -20,8 +20,13 @@ constexpr int kMaxSends = 5;
 
 }  // namespace
 
-FirmwareTransfer::FirmwareTransfer(CRS232& port, std::string pageImagePath, int pageSize, TransferOwner& owner)
-    : m_port(port), m_pageImagePath(std::move(pageImagePath)), m_pageSize(pageSize), m_owner(owner) {}
+FirmwareTransfer::FirmwareTransfer(CRS232& port, std::string pageImagePath, int pageSize, FirmwareDigest firmware,
+                                   TransferOwner& owner)
+    : m_port(port),
+      m_pageImagePath(std::move(pageImagePath)),
+      m_pageSize(pageSize),
+      m_firmware(std::move(firmware)),
+      m_owner(owner) {}
 
 TransferReport FirmwareTransfer::Run() {
     if (!m_owner.RecheckFirmwareFile()) {
@@ -33,7 +38,9 @@ TransferReport FirmwareTransfer::Run() {
     m_port.PurgeInput();
     if (!ExchangeVersion() || !AwaitGoAhead() || !OpenPageImage()) return m_report;
     if (m_report.pageCount == 0 && !Fail(FailureKind::EmptyFirmware)) return m_report;
-    if (SendPages()) Finish();
+    if (!SendPages()) return m_report;
+    if (SentBytesAreTheFirmware()) Finish();
+    else Fail(FailureKind::SentBytesDiffer);
     return m_report;
 }
 
@@ -114,6 +121,7 @@ bool FirmwareTransfer::SendPages() {
         headerDue = GapFromNow();
         if (reply == kPageAccepted) {
             rejections = 0;
+            HashSentPage(index);
             m_report.pagesAccepted = ++index;
             m_owner.OnPageAccepted(m_report);
             continue;
@@ -136,6 +144,22 @@ std::uint64_t FirmwareTransfer::GapFromNow() {
 bool FirmwareTransfer::ReadPage(int index) {
     std::int64_t offset = std::int64_t(index) * m_pageSize;
     return m_image.Seek(offset) && m_image.Read(m_page.data(), m_page.size()) == std::int64_t(m_page.size());
+}
+
+// A page wholly past the firmware's end is no part of it: all its bytes count, so the hashes differ.
+void FirmwareTransfer::HashSentPage(int index) {
+    const std::int64_t offset = std::int64_t(index) * m_pageSize;
+    std::int64_t count = m_firmware.size - offset;
+    if (count <= 0 || count > m_pageSize) count = m_pageSize;
+    m_sent.Update(m_page.data(), static_cast<std::size_t>(count));
+}
+
+// Each run has its own page image, so this holds unless something rewrote the image or the
+// firmware between the build and the last page: then the module must not be told to start.
+bool FirmwareTransfer::SentBytesAreTheFirmware() {
+    const std::int64_t pages = (m_firmware.size + m_pageSize - 1) / m_pageSize;
+    const std::string sent = m_sent.HexDigest();
+    return m_report.pageCount == pages && !sent.empty() && sent == m_firmware.sha256;
 }
 
 void FirmwareTransfer::SendPage(int index, std::uint64_t headerDue) {

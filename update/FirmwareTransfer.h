@@ -5,14 +5,22 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/Sha256.h"
 #include "update/TransferOwner.h"
 #include "update/TransferReport.h"
 
 class CRS232;
 
+// The firmware that the page image was built from: what the pages sent must add up to.
+struct FirmwareDigest {
+    std::int64_t size = 0;
+    std::string sha256;  // lower-case hex
+};
+
 class FirmwareTransfer {
 public:
-    FirmwareTransfer(CRS232& port, std::string pageImagePath, int pageSize, TransferOwner& owner);
+    FirmwareTransfer(CRS232& port, std::string pageImagePath, int pageSize, FirmwareDigest firmware,
+                     TransferOwner& owner);
     // Runs to the end, a failure or an abort; the report says how far it came.
     TransferReport Run();
 
@@ -22,6 +30,9 @@ private:
     bool OpenPageImage();
     bool SendPages();
     bool ReadPage(int index);
+    // The data bytes of an accepted page, cut at the firmware's end, into the hash of what was sent.
+    void HashSentPage(int index);
+    bool SentBytesAreTheFirmware();
     // Waits until headerDue, then sends the header, the data and the sum, 20 ms apart.
     void SendPage(int index, std::uint64_t headerDue);
     std::uint64_t GapFromNow();
@@ -35,6 +46,8 @@ private:
     CRS232& m_port;
     const std::string m_pageImagePath;
     const int m_pageSize;
+    const FirmwareDigest m_firmware;
+    platform::Sha256 m_sent;
     TransferOwner& m_owner;
     platform::File m_image;
     std::string m_progress;

@@ -8,6 +8,7 @@ const char* FailureWord(FailureKind kind) {
         case FailureKind::PortUnavailable: return "port-unavailable";
         case FailureKind::FirmwareCheck: return "firmware-unavailable";
         case FailureKind::PageImage: return "page-image-failed";
+        case FailureKind::FirmwareChanged: return "firmware-changed";
         case FailureKind::PortLost: return "port-lost";
         case FailureKind::NoResponse: return "no-response";
         case FailureKind::InvalidVersion: return "invalid-version";
@@ -18,6 +19,7 @@ const char* FailureWord(FailureKind kind) {
         case FailureKind::PageUnreadable: return "page-unreadable";
         case FailureKind::NoPageResponse: return "no-page-response";
         case FailureKind::PageNotAccepted: return "page-rejected";
+        case FailureKind::SentBytesDiffer: return "sent-bytes-differ";
     }
     return "failed";
 }

@@ -18,6 +18,7 @@ enum class FailureKind {
     PortUnavailable,    // the port would not open, even after asking the companion
     FirmwareCheck,      // the firmware file could not be opened at Begin or before the transfer
     PageImage,          // the page image could not be built
+    FirmwareChanged,    // the firmware read at Begin is not the one that the package lists
     PortLost,           // the device went away while armed
     // Handshake and transfer
     NoResponse,
@@ -29,6 +30,7 @@ enum class FailureKind {
     PageUnreadable,
     NoPageResponse,
     PageNotAccepted,
+    SentBytesDiffer,    // the pages sent are not the firmware that was checked
 };
 
 enum class NotStartedReason {

@@ -58,7 +58,7 @@ std::vector<std::string> HistoryColumns() {
     return {"start", "duration_s", "program_version", "port", "device", "firmware_file", "firmware_size",
             "firmware_sha256", "firmware_version", "boot_loader_reply", "pages_sent", "pages_total",
             "pages_resent", "outcome", "message", "trace",
-            "run"};
+            "run", "firmware_check"};
 }
 
 std::string HistoryHeader() { return JoinRow(HistoryColumns()); }
@@ -70,7 +70,7 @@ std::string HistoryLine(const RunRecord& r) {
                     TextField(r.firmwareSha256), TextField(r.firmwareVersion), ReplyField(r.bootLoaderReply),
                     std::to_string(r.pagesSent), std::to_string(r.pageCount), std::to_string(r.pagesResent),
                     TextField(r.outcome), TextField(r.message), TextField(r.traceName),
-                    TextField(r.runId)});
+                    TextField(r.runId), TextField(r.firmwareCheck)});
 }
 
 std::string PrintableBytes(const std::string& bytes) {

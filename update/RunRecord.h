@@ -27,6 +27,7 @@ struct RunRecord {
     std::string message;  // the first line of the run's message box
     std::string traceName;
     std::string runId;  // the start to the microsecond and the process: no two runs share it
+    std::string firmwareCheck;  // against the package's checksum file: see the words below
 };
 
 // What a pending file holds: lines of runs, or something that is left as it is.
@@ -47,6 +48,12 @@ struct RecordResult {
     std::string extraTracePath;
     bool extraTraceWritten = true;
 };
+
+// The last column: the firmware matched the package's checksum file, there was none to check it
+// against, or the firmware read at Begin Update did not match it.
+inline constexpr const char* kFirmwareChecked = "checked";
+inline constexpr const char* kFirmwareUnchecked = "unchecked";
+inline constexpr const char* kFirmwareMismatch = "mismatch";
 
 // The history's header and one line of it, RFC 4180 quoted, ending in CRLF.
 std::vector<std::string> HistoryColumns();

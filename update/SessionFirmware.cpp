@@ -1,6 +1,8 @@
 // The session's use of the firmware package: its results shown through the view.
+#include "firmware/ChecksumFile.h"
 #include "firmware/FirmwarePackage.h"
 #include "firmware/FirmwareTexts.h"
+#include "platform/RunFolder.h"
 #include "update/TransferTexts.h"
 #include "update/UpdateSession.h"
 
@@ -15,10 +17,33 @@ bool CUpdateSession::CheckFirmwareFile() {
     return check.opened;
 }
 
-std::string CUpdateSession::PageImagePath() const { return m_strTempFolder + kPageImageName; }
+bool CUpdateSession::CheckPackage() {
+    const std::string& firmwareFileName = m_firmware.firmwareFileName;
+    const PackageCheckResult result = CheckPackageFiles(m_strProgramFolder, firmwareFileName);
+    m_packageListed = result.status == PackageCheck::Matches;
+    m_packageSha256 = result.firmwareSha256;
+    if (result.status == PackageCheck::Matches || result.status == PackageCheck::NoChecksumFile) return true;
+    ShowMessage(PackageCheckFailureText(result.status, m_strProgramFolder, firmwareFileName),
+                FirmwareWarningCaption(), platform::MessageIcon::Warning);
+    m_view->DisableUpdates();
+    return false;
+}
 
+std::string CUpdateSession::RunFolderPrefix() const { return m_identity.programName + "-run-"; }
+
+void CUpdateSession::RemoveFoldersOfEndedRuns() const {
+    platform::RemoveFoldersOfEndedRuns(m_strTempFolder, RunFolderPrefix());
+}
+
+// Each run's image lies in a folder of its own: no other run, of this copy or another, can
+// open, rewrite or delete it.
 bool CUpdateSession::BuildPageImage(const std::string& firmwareName) {
-    const PageImageResult result = ::BuildPageImage(m_strProgramFolder + firmwareName, PageImagePath(), m_nPageSize);
+    DeletePageImage();
+    m_runFolder = platform::MakeRunFolder(m_strTempFolder, RunFolderPrefix());
+    m_pageImagePath = m_runFolder + kPageImageName;
+    PageImageResult result;
+    if (m_runFolder.empty()) result.status = PageImageStatus::ImageCreateFailed;
+    else result = ::BuildPageImage(m_strProgramFolder + firmwareName, m_pageImagePath, m_nPageSize);
     m_record.firmwareSize = result.firmwareSize;
     m_record.firmwareSha256 = result.sha256;
     if (result.status == PageImageStatus::Built) return true;
@@ -29,4 +54,17 @@ bool CUpdateSession::BuildPageImage(const std::string& firmwareName) {
     return false;
 }
 
-void CUpdateSession::DeletePageImage() { ::DeletePageImage(PageImagePath()); }
+// The bytes just copied were hashed as they passed: a firmware swapped since start is caught here.
+bool CUpdateSession::ImageMatchesPackage() {
+    if (!m_packageListed || m_record.firmwareSha256 == m_packageSha256) return true;
+    m_record.firmwareCheck = kFirmwareMismatch;
+    ShowMessage(FirmwareChangedText(m_firmware.firmwareFileName), kErrorCaption, platform::MessageIcon::Warning);
+    return false;
+}
+
+void CUpdateSession::DeletePageImage() {
+    if (m_runFolder.empty()) return;
+    ::DeletePageImage(m_pageImagePath);
+    platform::RemoveRunFolder(m_runFolder);
+    m_runFolder.clear();
+}

@@ -52,7 +52,9 @@ OwnFiles CUpdateSession::OwnFilesOfProgram() const {
     return OwnFiles{{platform::ProgramPath(), m_strProgramFolder + kDescriptionFileName,
                      m_firmware.firmwareFileName.empty() ? "" : m_strProgramFolder + m_firmware.firmwareFileName, settings,
                      platform::PortMapFilePath(), PageImagePath(), state + kHistoryName, state + kPendingName},
-                    {state + kTracesFolderName}};
+                    {state + kTracesFolderName},
+                    m_strTempFolder,
+                    RunFolderPrefix()};
 }
 
 TracePathProblem CUpdateSession::CheckTracePath() const {

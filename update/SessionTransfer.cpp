@@ -13,7 +13,8 @@ void CUpdateSession::RunTransfer() {
 bool CUpdateSession::TransferFirmware() {
     m_view->BeginWaitCursor();
     m_bAbortRequested = false;
-    m_transfer = FirmwareTransfer(m_serial, PageImagePath(), m_nPageSize, *this).Run();
+    const FirmwareDigest firmware{m_record.firmwareSize, m_record.firmwareSha256};
+    m_transfer = FirmwareTransfer(m_serial, PageImagePath(), m_nPageSize, firmware, *this).Run();
     EndRun(m_transfer.outcome);
     m_view->EndWaitCursor();
     return m_transfer.outcome.kind == OutcomeKind::Succeeded;

@@ -2,6 +2,7 @@
 
 #include "platform/File.h"
 #include "platform/Paths.h"
+#include "platform/RunFolder.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ bool IsOwn(const std::string& path, const OwnFiles& own) {
         if (!file.empty() && NamesFile(path, file)) return true;
     for (const std::string& folder : own.folders)
         if (!folder.empty() && platform::SameFile(Split(path).folder, folder)) return true;
-    return false;
+    return !own.runFoldersBase.empty() &&
+           platform::IsRunFolder(Split(path).folder, own.runFoldersBase, own.runFolderPrefix);
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ enum class TracePathProblem {
 struct OwnFiles {
     std::vector<std::string> files;    // whether they exist yet or not
     std::vector<std::string> folders;  // every file inside is the program's own
+    // The runs' folders of page images in this folder, with this start of their names: every
+    // file in one that exists or is yet to be made, of any run of any copy, is the program's own.
+    std::string runFoldersBase;
+    std::string runFolderPrefix;
 };
 
 // Files are compared by what they are, not by how the path spells them: "../x/./fw.bin" and

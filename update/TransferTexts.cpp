@@ -36,6 +36,9 @@ std::string FailureHead(FailureKind failure, int rejections) {
         case FailureKind::NoPageResponse: return "No response from the " + kProduct + ".";
         case FailureKind::PageNotAccepted:
             return Format("Have tried %d times to send the current firmware page to the ", rejections) + kProduct + ".";
+        case FailureKind::SentBytesDiffer:
+            return "The firmware pages sent differ from the firmware file that was checked, so the update was not "
+                   "completed.";
         default: break;
     }
     return std::string();

@@ -71,6 +71,7 @@ void CUpdateSession::BeginSequence(int port) {
     m_pendingFailure = FailureKind::None;
     m_transfer = TransferReport{};
     StartRecord(port);
+    m_record.firmwareCheck = m_packageListed ? kFirmwareChecked : kFirmwareUnchecked;
     if (!OpenPortForRun(port)) return EndRun(RunOutcome::Failure(FailureKind::PortUnavailable));
     m_nPortInUse = port;
     SendBaseCommands(m_serial, BaseWakeCommands());
@@ -79,10 +80,9 @@ void CUpdateSession::BeginSequence(int port) {
     for (StatusLine line : {StatusLine::BootLoader, StatusLine::Progress, StatusLine::Result}) ShowStatus(line, "");
     SendBaseCommands(m_serial, BaseRelayCommands());
     m_view->LockControls(RunLock::Armed, port);
-    if (!BuildPageImage(m_firmware.firmwareFileName)) {
-        m_pendingFailure = FailureKind::PageImage;
-        m_view->PostCancelRequest();
-    }
+    if (!BuildPageImage(m_firmware.firmwareFileName)) m_pendingFailure = FailureKind::PageImage;
+    else if (!ImageMatchesPackage()) m_pendingFailure = FailureKind::FirmwareChanged;
+    if (m_pendingFailure != FailureKind::None) m_view->PostCancelRequest();
     m_dwBlinkTick = platform::GetTickCount();
     m_bBlinkOn = 1;
     m_runState = RunState::Armed;

@@ -51,9 +51,20 @@ public:
     const FirmwareDescription& Firmware() const { return m_firmware; }
     // Checks the firmware file; shows its line, and on failure the message, and refuses updates.
     bool CheckFirmwareFile();
+    // Checks the package's files against its checksum file, once at start; on failure shows
+    // why and refuses updates. True too when there is no checksum file.
+    bool CheckPackage();
+    // Builds the page image in a new folder of this run's own.
     bool BuildPageImage(const std::string& firmwareName);
+    // Deletes the page image and its run's folder.
     void DeletePageImage();
-    std::string PageImagePath() const;
+    // The last page image built; kept once it is deleted, so that it can be looked for.
+    const std::string& PageImagePath() const { return m_pageImagePath; }
+    // The folders of the runs of copies that were killed: removed at start.
+    void RemoveFoldersOfEndedRuns() const;
+    // Where the page images of all runs go, and the start of their folders' names.
+    const std::string& TempFolder() const { return m_strTempFolder; }
+    std::string RunFolderPrefix() const;
 
     // --- Companion hand-off (SessionCompanion.cpp) ---
     void AskCompanionForPort(int port);
@@ -104,6 +115,8 @@ private:
     void CheckReady();
     bool CheckPortLost();
     void EndRun(const RunOutcome& outcome);
+    // The firmware just copied into the page image against the package's checksum file.
+    bool ImageMatchesPackage();
 
     // --- Handshake and page transfer (SessionTransfer.cpp) ---
     void RunTransfer();
@@ -139,6 +152,10 @@ private:
     std::string m_strProgramFolder;
     std::string m_strTempFolder;
     FirmwareDescription m_firmware;
+    std::string m_runFolder;       // the page image's folder while the image exists
+    std::string m_pageImagePath;
+    bool m_packageListed = false;  // a checksum file lists the firmware: checked at every Begin
+    std::string m_packageSha256;   // the firmware's digest as the checksum file lists it
     std::string m_strWaitText;  // fixed: empty, so the result line shows nothing while armed
     // Armed waits for the ready byte; ReadySeen is still armed, with the transfer asked for.
     enum class RunState { Idle, Armed, ReadySeen, Transferring };

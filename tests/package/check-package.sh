@@ -50,6 +50,7 @@ for file in "$description" "$firmware" /usr/bin/zelt-simulator \
   [[ -e "$file" ]] || fail "$file is missing"
 done
 head -1 "$description" | grep -q "SAMPLE - not for real modules" || fail "the sample does not say so"
+(cd /usr/lib/zelt-update && sha256sum --quiet -c Veltaro_TQ91_OBQ_ZQT.sha256) || fail "the package's checksum file does not check"
 [[ "$(zelt-update --version)" == "ZELT_Update $version" ]] || fail "zelt-update --version"
 
 echo "== a whole update with the installed programs"

@@ -68,6 +68,7 @@ protected:
         platform::SetTerminalRun(&run);
         dialog.DoModal();
         platform::SetTerminalRun(nullptr);
+        imagePath = session.PageImagePath();
         std::rewind(out);
         output.clear();
         for (int c; (c = std::fgetc(out)) != EOF;) output += static_cast<char>(c);
@@ -76,6 +77,7 @@ protected:
     }
 
     TestFolder folder;
+    std::string imagePath;  // the last run's page image
     int interrupt[2] = {-1, -1};
     platform::PortMapPlaces places;
     platform::DialogBackend* previous = nullptr;
@@ -205,7 +207,8 @@ TEST_F(TerminalHost, ASecondInterruptAbortsTheTransferAfterThePageInFlight) {
     EXPECT_EQ(bootLoader.offsets, (std::vector<std::uint32_t>{0, 256}));
     EXPECT_EQ(line.Writes().back(), (std::vector<std::uint8_t>{'<', 'W'}));
     EXPECT_FALSE(line.open);
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "Hex.tmp"));
+    ASSERT_FALSE(imagePath.empty());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(imagePath).parent_path()));
 }
 
 TEST_F(TerminalHost, ControlBytesFromTheDescriptionFileAreShownAsHex) {

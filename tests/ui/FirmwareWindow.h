@@ -20,7 +20,8 @@ protected:
     }
     ~FirmwareWindow() override { dialog.AttachHost(nullptr); }
 
-    std::string ImagePath() const { return temp / "Hex.tmp"; }
+    // The image of the last build, in its run's folder.
+    std::string ImagePath() const { return session.PageImagePath(); }
 
     // Start-up's folders: the program's, or another one for a test of its own.
     void UseProgramFolder(const std::string& folder) { session.SetFolders(folder, temp.Path()); }

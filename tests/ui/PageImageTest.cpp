@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -49,21 +51,28 @@ TEST_F(PageImage, TextFirmwareIsCopiedAsItsBytes) {
     EXPECT_EQ(ReadWholeFile(ImagePath()), hexRecords + std::string(256 - hexRecords.size(), '\xFF'));
 }
 
-TEST_F(PageImage, LongerStaleImageIsCut) {
+// An image of an earlier version at the old shared place is no run's: neither read nor touched.
+TEST_F(PageImage, AnImageLeftInTheTemporaryFolderIsNeitherUsedNorTouched) {
     temp.WriteFile("Hex.tmp", std::string(1024, 'S'));
     program.WriteFile("fw.bin", "A");
     EXPECT_TRUE(session.BuildPageImage("fw.bin"));
     EXPECT_EQ(ReadWholeFile(ImagePath()), "A" + std::string(255, '\xFF'));
+    EXPECT_EQ(temp.ReadFile("Hex.tmp"), std::string(1024, 'S'));
 }
 
-TEST_F(PageImage, MissingFirmwareDeletesTheStaleImageBeforeTheMessage) {
-    temp.WriteFile("Hex.tmp", std::string(512, 'S'));
+TEST_F(PageImage, MissingFirmwareDeletesTheEarlierImageBeforeTheMessage) {
+    program.WriteFile("fw.bin", "A");
+    ASSERT_TRUE(session.BuildPageImage("fw.bin"));
+    const std::string earlier = ImagePath();
+    std::filesystem::remove(program / "fw.bin");
     bool imageAtMessage = true;
-    host.onMessageBox = [&](const ShownMessageBox&) { imageAtMessage = std::filesystem::exists(ImagePath()); };
-    EXPECT_FALSE(session.BuildPageImage("missing.bin"));
+    host.onMessageBox = [&](const ShownMessageBox&) {
+        imageAtMessage = std::filesystem::exists(ImagePath()) || std::filesystem::exists(earlier);
+    };
+    EXPECT_FALSE(session.BuildPageImage("fw.bin"));
     ExpectOneMessage("Unable to open the firmware file.", kErrorCaption);
     EXPECT_FALSE(imageAtMessage);
-    EXPECT_FALSE(std::filesystem::exists(ImagePath()));
+    EXPECT_FALSE(std::filesystem::exists(earlier));
 }
 
 // Swapped for a FIFO or a device between start and Begin Update: the image must not hang or
@@ -80,17 +89,18 @@ TEST_F(PageImage, AFirmwareThatIsNoRegularFileIsNotCopied) {
     }
 }
 
-TEST_F(PageImage, SymbolicLinkAtTheImagePathIsNotFollowed) {
+// A link planted under the name that the run's folder would take is passed over, never followed.
+TEST_F(PageImage, ALinkWhereTheRunsFolderWouldGoIsNotFollowed) {
     program.WriteFile("fw.bin", Pattern(300));
-    program.WriteFile("victim", "precious");
-    std::filesystem::create_symlink(program / "victim", ImagePath());
-    EXPECT_FALSE(session.BuildPageImage("fw.bin"));
-    ExpectOneMessage("Unable to create the temporary firmware file.", kErrorCaption);
-    EXPECT_EQ(program.ReadFile("victim"), "precious");
-
-    session.DeletePageImage();  // removes the link, never what it points to
-    EXPECT_FALSE(std::filesystem::is_symlink(ImagePath()));
-    EXPECT_EQ(program.ReadFile("victim"), "precious");
+    program.WriteFile("Hex.tmp", "precious");
+    const std::string planted = temp / (CUpdateSession::RunFolderPrefix() + std::to_string(getpid()) + "-1");
+    std::filesystem::create_directory_symlink(program.Path(), planted);
+    EXPECT_TRUE(session.BuildPageImage("fw.bin"));
+    EXPECT_EQ(std::filesystem::path(ImagePath()).parent_path(),
+              std::filesystem::path(temp / (CUpdateSession::RunFolderPrefix() + std::to_string(getpid()) + "-2")));
+    session.DeletePageImage();
+    EXPECT_EQ(program.ReadFile("Hex.tmp"), "precious");
+    EXPECT_TRUE(std::filesystem::is_symlink(planted));
 }
 
 TEST_F(PageImage, InputErrorDuringTheCopyFailsTheBuild) {
@@ -129,12 +139,17 @@ TEST_F(PageImage, PageCountCheckCatchesAFileLongerThanItsLength) {
                      "ZELT_Update");
 }
 
-TEST_F(PageImage, IsDeletedAndLivesInTheTemporaryFolder) {
-    EXPECT_EQ(session.PageImagePath(), temp.Path() + "Hex.tmp");
+TEST_F(PageImage, LivesInAPrivateFolderOfItsRunThatGoesWithIt) {
     program.WriteFile("fw.bin", Pattern(10));
     ASSERT_TRUE(session.BuildPageImage("fw.bin"));
+    const std::filesystem::path runFolder = std::filesystem::path(ImagePath()).parent_path();
+    EXPECT_EQ(runFolder.parent_path(), std::filesystem::path(temp.Path()).parent_path());
+    EXPECT_TRUE(runFolder.filename().string().starts_with(CUpdateSession::RunFolderPrefix()));
+    struct stat info{};
+    ASSERT_EQ(lstat(runFolder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
     session.DeletePageImage();
-    EXPECT_FALSE(std::filesystem::exists(ImagePath()));
+    EXPECT_FALSE(std::filesystem::exists(runFolder));
     session.DeletePageImage();  // nothing there: no message, no harm
     EXPECT_TRUE(host.messageBoxes.empty());
 }
@@ -146,6 +161,46 @@ TEST_F(PageImage, SampleFirmwareBuildsItsPages) {
     std::string image = ReadWholeFile(ImagePath());
     EXPECT_EQ(image.size(), (firmware.size() + 255) / 256 * 256);
     EXPECT_EQ(image.substr(0, firmware.size()), firmware);
+}
+
+// Two runs at once, of one program or two copies, each in its own folder: neither build nor
+// delete reaches the other's image.
+TEST_F(PageImage, TwoRunsAtOnceKeepTheirOwnImages) {
+    CUpdateSession other;
+    CZELT_UpdateDlg otherDialog(other);
+    FakeDialogHost otherHost;
+    otherDialog.AttachHost(&otherHost);
+    other.SetFolders(program.Path(), temp.Path());
+    program.WriteFile("a.bin", Pattern(600));
+    program.WriteFile("b.bin", std::string(300, 'B'));
+    ASSERT_TRUE(session.BuildPageImage("a.bin"));
+    ASSERT_TRUE(other.BuildPageImage("b.bin"));
+    EXPECT_NE(session.PageImagePath(), other.PageImagePath());
+    EXPECT_EQ(ReadWholeFile(ImagePath()).substr(0, 600), Pattern(600));
+    other.DeletePageImage();
+    EXPECT_EQ(ReadWholeFile(ImagePath()).substr(0, 600), Pattern(600));
+    otherDialog.AttachHost(nullptr);
+}
+
+// A run whose copy was killed leaves its folder; the next start removes it, and only it.
+TEST_F(PageImage, TheFolderOfAKilledRunIsRemovedAtTheNextStart) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string prefix = CUpdateSession::RunFolderPrefix();
+    const std::string killed = prefix + std::to_string(child) + "-1";
+    const std::string running = prefix + std::to_string(getppid()) + "-1";
+    for (const std::string& folder : {killed, running}) {
+        std::filesystem::create_directory(temp / folder);
+        std::filesystem::permissions(temp / folder, std::filesystem::perms::owner_all);
+        temp.WriteFile(folder + "/Hex.tmp", "image");
+    }
+    temp.WriteFile("unrelated", "kept");
+    session.RemoveFoldersOfEndedRuns();
+    EXPECT_FALSE(std::filesystem::exists(temp / killed));
+    EXPECT_TRUE(std::filesystem::exists(temp / (running + "/Hex.tmp")));
+    EXPECT_EQ(temp.ReadFile("unrelated"), "kept");
 }
 
 }  // namespace

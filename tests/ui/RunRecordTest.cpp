@@ -30,7 +30,7 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
 }
 
 enum Column { Start, Duration, Version, Port, Device, FwName, FwSize, FwSha, FwVersion, Reply, Sent, Total,
-              Resent, Outcome, Message, Trace, RunId, kColumns };
+              Resent, Outcome, Message, Trace, RunId, FwCheck, kColumns };
 
 struct TraceBytes {
     Bytes written, read;
@@ -81,6 +81,7 @@ protected:
         EXPECT_EQ(row[Device], "/dev/null");
         EXPECT_EQ(row[FwName], "fw.bin");
         EXPECT_EQ(row[FwVersion], "1.07");
+        EXPECT_EQ(row[FwCheck], "unchecked");  // the test's folder carries no checksum file
         EXPECT_EQ(row[Outcome], outcome);
         const std::string box = host.messageBoxes.empty() ? "" : FirstLine(host.messageBoxes[0].text);
         EXPECT_EQ(row[Message], messageInHistory.empty() ? box : messageInHistory);

@@ -87,7 +87,7 @@ protected:
     }
 
     std::string StateFolder() const { return folder.Path() + "state/Quendrel Systems/ZELT_Update/"; }
-    std::string ImagePath() const { return folder.Path() + "Hex.tmp"; }
+    std::string ImagePath() const { return session.PageImagePath(); }
     int StoredPort() const { return platform::AfxGetApp()->GetProfileInt("Settings", "ComPort", -1); }
     Bytes LastWrite() const { return line.Writes().empty() ? Bytes() : line.Writes().back(); }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Sha256.h"
 #include "serial/RS232.h"
 #include "tests/support/FakeBootLoader.h"
 #include "tests/support/FakeClock.h"
@@ -19,6 +20,12 @@ namespace {
 
 const std::string kProduct = "Veltaro TQ9.1 Radio in ZQT Indicator";
 const std::string kFailed = "status 3 Firmware update failed";
+
+std::string Sha256Of(const std::string& bytes) {
+    platform::Sha256 hash;
+    hash.Update(bytes.data(), bytes.size());
+    return hash.HexDigest();
+}
 
 // Writes down each call, in order; the report of each page as the transfer hands it over.
 class FakeOwner : public TransferOwner {
@@ -55,7 +62,11 @@ public:
         return firmwareChecks;
     }
     void StoreUpdatedPort(int port) override { calls.push_back("store " + std::to_string(port)); }
-    void OnPageAccepted(const TransferReport& sofar) override { pages.push_back(sofar); }
+    void OnPageAccepted(const TransferReport& sofar) override {
+        pages.push_back(sofar);
+        if (onPage) onPage(sofar.pagesAccepted);
+    }
+    std::function<void(int)> onPage;  // the test's hand in the image while the pages go out
 
     // The calls from the first that reads first on.
     std::vector<std::string> From(const std::string& first) const {
@@ -72,7 +83,10 @@ protected:
         port.Open(7, 38400, 'N', 8, 1);
     }
 
-    TransferReport Run() { return FirmwareTransfer(port, folder / "Hex.tmp", 256, owner).Run(); }
+    TransferReport Run() { return FirmwareTransfer(port, folder / "Hex.tmp", 256, firmware, owner).Run(); }
+
+    // What the image was built from: by default the whole image.
+    FirmwareDigest firmware{3 * 256, Sha256Of(std::string(3 * 256, '\x5A'))};
 
     TestFolder folder;
     CRS232 port;
@@ -169,6 +183,54 @@ TEST_F(FirmwareTransferAlone, AFirmwareFileThatNoLongerChecksOutSendsNothing) {
     EXPECT_EQ(report.outcome, RunOutcome::Failure(FailureKind::FirmwareCheck));
     EXPECT_EQ(owner.calls, std::vector<std::string>{"recheck"});
     EXPECT_EQ(line.events.size(), eventsBefore);
+}
+
+// Whatever makes the bytes sent differ from the firmware that was checked, the module never
+// hears the end marker, and the run fails through the transfer's own failure path.
+struct DigestCase {
+    const char* name;
+    std::function<void(TestFolder& folder, FakeOwner& owner, FirmwareDigest& firmware)> change;
+};
+
+class SentBytes : public FirmwareTransferAlone, public ::testing::WithParamInterface<DigestCase> {};
+
+TEST_P(SentBytes, ThatDifferFromTheCheckedFirmwareGetNoEndMarker) {
+    GetParam().change(folder, owner, firmware);
+    const TransferReport report = Run();
+    EXPECT_EQ(report.outcome, RunOutcome::Failure(FailureKind::SentBytesDiffer));
+    EXPECT_FALSE(bootLoader.endMarker);
+    EXPECT_EQ(owner.From("stop"),
+              FailedFromStop("The firmware pages sent differ from the firmware file that was checked, so the update "
+                             "was not completed."));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SentBytes,
+    ::testing::Values(
+        DigestCase{"ImageRewrittenAfterTheFirstPage",
+                   [](TestFolder& f, FakeOwner& o, FirmwareDigest&) {
+                       o.onPage = [&f](int accepted) {
+                           if (accepted == 1) f.WriteFile("Hex.tmp", std::string(3 * 256, '\x5B'));
+                       };
+                   }},
+        DigestCase{"ImageOnePageLonger",
+                   [](TestFolder& f, FakeOwner&, FirmwareDigest&) {
+                       f.WriteFile("Hex.tmp", std::string(4 * 256, '\x5A'));
+                   }},
+        DigestCase{"ImageOnePageShorter",
+                   [](TestFolder& f, FakeOwner&, FirmwareDigest&) {
+                       f.WriteFile("Hex.tmp", std::string(2 * 256, '\x5A'));
+                   }},
+        DigestCase{"NoDigestKnown", [](TestFolder&, FakeOwner&, FirmwareDigest& d) { d.sha256.clear(); }}),
+    [](const ::testing::TestParamInfo<DigestCase>& p) { return std::string(p.param.name); });
+
+// The fill after the firmware's end is not the firmware's: only the bytes up to its length count.
+TEST_F(FirmwareTransferAlone, TheLastPageIsHashedToTheFirmwaresLength) {
+    const std::string bytes = std::string(2 * 256 + 10, '\x5A');
+    folder.WriteFile("Hex.tmp", bytes + std::string(246, '\xFF'));
+    firmware = {static_cast<std::int64_t>(bytes.size()), Sha256Of(bytes)};
+    EXPECT_EQ(Run().outcome, RunOutcome::Success());
+    EXPECT_TRUE(bootLoader.endMarker);
 }
 
 }  // namespace

@@ -31,9 +31,15 @@ TEST(TracePath, OwnFilesAreKnownHoweverTheyAreSpelledAndOnlyRegularFilesTakeATra
     fs::create_symlink(folder / "other.txt", folder / "other-link");
     fs::create_symlink(folder / "nowhere", folder / "dangling-link");
     ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    // The page image of another copy's run, and a link to its folder.
+    fs::create_directories(folder / "temp/ZELT_Update-run-123-1");
+    fs::permissions(folder / "temp/ZELT_Update-run-123-1", fs::perms::owner_all);
+    fs::create_directory_symlink(folder / "temp/ZELT_Update-run-123-1", folder / "run-link");
     const OwnFiles own{{folder / "program/fw.bin", folder / "program/Veltaro_TQ91_OBQ_ZQT.txt",
                         folder / "state/history.csv"},
-                       {folder / "state/traces"}};
+                       {folder / "state/traces"},
+                       folder / "temp/",
+                       "ZELT_Update-run-"};
     const std::vector<Case> cases = {
         {"program/fw.bin", TracePathProblem::OwnFile},
         {"program/../program/./fw.bin", TracePathProblem::OwnFile},
@@ -47,6 +53,10 @@ TEST(TracePath, OwnFilesAreKnownHoweverTheyAreSpelledAndOnlyRegularFilesTakeATra
         {"program/", TracePathProblem::NotAFile},
         {"other-link", TracePathProblem::Link},     // the rename would replace the link itself
         {"dangling-link", TracePathProblem::Link},  // and a write would make a file where it leads
+        {"temp/ZELT_Update-run-123-1/Hex.tmp", TracePathProblem::OwnFile},
+        {"run-link/Hex.tmp", TracePathProblem::OwnFile},
+        {"temp/../temp/ZELT_Update-run-4567-2/Hex.tmp", TracePathProblem::OwnFile},  // a run yet to come
+        {"temp/ZELT_Update-runner/Hex.tmp", TracePathProblem::None},
         {"other.txt", TracePathProblem::None},
         {"run.trace", TracePathProblem::None},
         {"state/history.csv.txt", TracePathProblem::None},
