@@ -8,9 +8,13 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/TestProgram.h"
 #include "tests/ui/FirmwareWindow.h"
 
 namespace {
+
+// The start of every run folder's name, as a session of this program makes it.
+std::string RunPrefix() { return CUpdateSession(TestSettings(), TestIdentity()).RunFolderPrefix(); }
 
 // A firmware pattern whose bytes differ from the 0xFF fill.
 std::string Pattern(std::size_t length) {
@@ -93,11 +97,11 @@ TEST_F(PageImage, AFirmwareThatIsNoRegularFileIsNotCopied) {
 TEST_F(PageImage, ALinkWhereTheRunsFolderWouldGoIsNotFollowed) {
     program.WriteFile("fw.bin", Pattern(300));
     program.WriteFile("Hex.tmp", "precious");
-    const std::string planted = temp / (CUpdateSession::RunFolderPrefix() + std::to_string(getpid()) + "-1");
+    const std::string planted = temp / (RunPrefix() + std::to_string(getpid()) + "-1");
     std::filesystem::create_directory_symlink(program.Path(), planted);
     EXPECT_TRUE(session.BuildPageImage("fw.bin"));
     EXPECT_EQ(std::filesystem::path(ImagePath()).parent_path(),
-              std::filesystem::path(temp / (CUpdateSession::RunFolderPrefix() + std::to_string(getpid()) + "-2")));
+              std::filesystem::path(temp / (RunPrefix() + std::to_string(getpid()) + "-2")));
     session.DeletePageImage();
     EXPECT_EQ(program.ReadFile("Hex.tmp"), "precious");
     EXPECT_TRUE(std::filesystem::is_symlink(planted));
@@ -144,7 +148,7 @@ TEST_F(PageImage, LivesInAPrivateFolderOfItsRunThatGoesWithIt) {
     ASSERT_TRUE(session.BuildPageImage("fw.bin"));
     const std::filesystem::path runFolder = std::filesystem::path(ImagePath()).parent_path();
     EXPECT_EQ(runFolder.parent_path(), std::filesystem::path(temp.Path()).parent_path());
-    EXPECT_TRUE(runFolder.filename().string().starts_with(CUpdateSession::RunFolderPrefix()));
+    EXPECT_TRUE(runFolder.filename().string().starts_with(RunPrefix()));
     struct stat info{};
     ASSERT_EQ(lstat(runFolder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
@@ -166,7 +170,7 @@ TEST_F(PageImage, SampleFirmwareBuildsItsPages) {
 // Two runs at once, of one program or two copies, each in its own folder: neither build nor
 // delete reaches the other's image.
 TEST_F(PageImage, TwoRunsAtOnceKeepTheirOwnImages) {
-    CUpdateSession other;
+    CUpdateSession other(TestSettings(), TestIdentity());
     CZELT_UpdateDlg otherDialog(other);
     FakeDialogHost otherHost;
     otherDialog.AttachHost(&otherHost);
@@ -188,7 +192,7 @@ TEST_F(PageImage, TheFolderOfAKilledRunIsRemovedAtTheNextStart) {
     if (child == 0) _exit(0);
     ASSERT_GT(child, 0);
     ASSERT_EQ(waitpid(child, nullptr, 0), child);
-    const std::string prefix = CUpdateSession::RunFolderPrefix();
+    const std::string prefix = RunPrefix();
     const std::string killed = prefix + std::to_string(child) + "-1";
     const std::string running = prefix + std::to_string(getppid()) + "-1";
     for (const std::string& folder : {killed, running}) {
