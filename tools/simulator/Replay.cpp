@@ -15,12 +15,6 @@ namespace sim {
 
 namespace {
 
-constexpr std::uint64_t kMillisecondNs = 1000000;
-constexpr std::uint64_t kLongestWaitNs = 100 * kMillisecondNs;
-// The program's own waits decide when it writes; the replay only notices that it has stopped.
-constexpr std::uint64_t kPeerCheckNs = 20 * kMillisecondNs;
-// After the last recorded write: how long the program may still write before the run is over.
-constexpr std::uint64_t kLingerNs = 1000 * kMillisecondNs;
 // A divergent write is collected until this long passes without a byte.
 constexpr std::uint64_t kDivergenceQuietNs = 300 * kMillisecondNs;
 // A closed pseudo-terminal drops what the program has not read: the last bytes sent are given a

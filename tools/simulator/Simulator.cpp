@@ -16,13 +16,8 @@ namespace sim {
 
 namespace {
 
-constexpr std::uint64_t kMillisecondNs = 1000000;
 // A frame or command that stops arriving for this long is given up.
 constexpr std::uint64_t kQuietNs = 250 * kMillisecondNs;
-// With --once: how long to wait for the PC to close the line after the run ended.
-constexpr std::uint64_t kLingerNs = 1000 * kMillisecondNs;
-constexpr std::uint64_t kLongestWaitNs = 100 * kMillisecondNs;
-constexpr std::uint64_t kPeerCheckNs = 20 * kMillisecondNs;
 // A closed pseudo-terminal drops what the PC has not read yet: the last reply is given this long.
 constexpr std::uint64_t kHangUpGraceNs = 500 * kMillisecondNs;
 
