@@ -55,6 +55,8 @@ VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$PROGRAM_BUILD/CMakeCach
 DESCRIPTION_NAME=$(basename "$(sed -n 1p "$PROGRAM_BUILD/firmware-files.txt")")
 FIRMWARE_NAME=$(basename "$(sed -n 2p "$PROGRAM_BUILD/firmware-files.txt")")
 FIRMWARE=$APP_DIR/$FIRMWARE_NAME
+# The package's checksum file beside the description.
+CHECKSUM_NAME=Veltaro_TQ91_OBQ_ZQT.sha256
 SC_CLOSE=61536
 SC_MINIMIZE=61472
 SC_RESTORE=61728
@@ -144,17 +146,19 @@ history_file() {
   fi
 }
 
-# The run left its line: the columns of the header, the port, the firmware's SHA-256, success.
+# The run left its line: the columns of the header, the port, the firmware's SHA-256, success,
+# and the firmware checked against the package's checksum file where the folder has one.
 history_has_the_run() {
-  local file header last sha
+  local file header last sha check=unchecked
+  [ -e "$APP_DIR/$CHECKSUM_NAME" ] && check=checked
   file=$(history_file) || { echo "no history.csv under the prefix's local application data"; return 1; }
   header=$(head -n 1 "$file" | tr -d '\r')
-  [ "$header" = "start,duration_s,program_version,port,device,firmware_file,firmware_size,firmware_sha256,firmware_version,boot_loader_reply,pages_sent,pages_total,pages_resent,outcome,message,trace" ] ||
+  [ "$header" = "start,duration_s,program_version,port,device,firmware_file,firmware_size,firmware_sha256,firmware_version,boot_loader_reply,pages_sent,pages_total,pages_resent,outcome,message,trace,run,firmware_check" ] ||
     { echo "history header: $header"; return 1; }
   last=$(tail -n 1 "$file" | tr -d '\r')
   sha=$(sha256sum "$FIRMWARE" | cut -d' ' -f1)
   case "$last" in
-    *",$VERSION,COM7,"*",$FIRMWARE_NAME,$(stat -c %s "$FIRMWARE"),$sha,"*",KX-ZQT-1.05,157,157,0,success,"*) ;;
+    *",$VERSION,COM7,"*",$FIRMWARE_NAME,$(stat -c %s "$FIRMWARE"),$sha,"*",KX-ZQT-1.05,157,157,0,success,"*",$check") ;;
     *) echo "history line: $last"; return 1 ;;
   esac
   ls "$(dirname "$file")"/traces/*_success.trace >/dev/null 2>&1 || { echo "no trace of the run"; return 1; }
@@ -200,11 +204,13 @@ test_port_missing() {
     text 1006 "Begin Update" enabled 2 1 click 2 exit 10000
 }
 
-# Another process has COM7 (a pseudo-terminal, as in every test here) open without sharing.
+# Another process has COM7 open without sharing. Wine refuses a second open only for files (a
+# device such as the pseudo-terminals here is opened again), so COM7 is a plain file in this
+# test: the program's open meets a sharing violation, as it meets access denied on Windows.
 test_port_busy() {
   wine_serial_ports "Serial7=COM7"
-  simulator_start
-  link_com7_to_simulator
+  : >"$WORK/com7-held"
+  wine_link_com 7 "$WORK/com7-held"
   wine32 "$SERIAL_PROBE" hold COM7 >"$WORK/holder.out" 2>&1 &
   local holder=$!
   for _ in $(seq 100); do grep -q held "$WORK/holder.out" && break; sleep 0.2; done
