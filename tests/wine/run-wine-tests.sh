@@ -4,9 +4,10 @@
 # zelt-simulator playing the Base on a pseudo-terminal that is linked into the Wine prefix as
 # COM7.
 #
-#   run-wine-tests.sh [WIN32_BUILD [WIN64_BUILD [SIMULATOR]]]
+#   run-wine-tests.sh [WIN32_BUILD [WIN64_BUILD [SIMULATOR [LINUX_PROGRAM]]]]
 #
-# Defaults: build/win32, build/win64 and build/linux/tools/simulator/zelt-simulator. Runs
+# Defaults: build/win32, build/win64, build/linux/tools/simulator/zelt-simulator and the Linux
+# program of the simulator's build (which replays a trace of the Windows program). Runs
 # under xvfb-run when there is no display. A fresh Wine prefix is made in a temporary folder
 # unless WINEPREFIX names one. ZELT_WINE_TESTS picks tests by name; ZELT_WINE_VERBOSE=1 shows
 # the driver's steps of passed tests too. Exit status 0 when every test passed. Without
@@ -17,6 +18,7 @@ ROOT=$(cd "$HERE/../.." && pwd)
 PROGRAM_BUILD=$(realpath -m "${1:-$ROOT/build/win32}")
 WIN_BUILD=$(realpath -m "${2:-$ROOT/build/win64}")
 SIMULATOR=$(realpath -m "${3:-$ROOT/build/linux/tools/simulator/zelt-simulator}")
+LINUX_PROGRAM=$(realpath -m "${4:-$(dirname "$SIMULATOR")/../../app/ZELT_Update}")
 
 . "$HERE/wine-env.sh"
 lacking=$(wine32_missing)
@@ -26,7 +28,7 @@ if [ -n "$lacking" ]; then
   exit 0
 fi
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$PROGRAM_BUILD" "$WIN_BUILD" "$SIMULATOR"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$PROGRAM_BUILD" "$WIN_BUILD" "$SIMULATOR" "$LINUX_PROGRAM"
 fi
 
 APP_DIR=$PROGRAM_BUILD/app
@@ -39,7 +41,7 @@ SERIAL_PROBE=$PROGRAM_BUILD/tests/wine/zelt_serial_probe.exe
 # 32-bit DLLs named like system DLLs that are no KnownDLLs; each leaves a marker when loaded.
 PLANTED_DLLS="winmm.dll bcrypt.dll riched20.dll"
 for file in "$APP_DIR/ZELT_Update.exe" "$DRIVER" "$COMPANION" "$CATCHER" "$CLOCK_PROBE" "$PLANTED_PROBE" "$SERIAL_PROBE" \
-  $(printf "$PROGRAM_BUILD/tests/wine/%s " $PLANTED_DLLS) "$SIMULATOR"; do
+  $(printf "$PROGRAM_BUILD/tests/wine/%s " $PLANTED_DLLS) "$SIMULATOR" "$LINUX_PROGRAM"; do
   [ -e "$file" ] || { echo "missing $file"; exit 2; }
 done
 
@@ -524,13 +526,37 @@ test_two_copies() {
   esac
 }
 
+# The trace of a full update by the shipped 32-bit program, replayed by the simulator against the
+# Linux program in the terminal host (its port map names the replay's line as COM7): the same
+# writes, and the program succeeds as the recorded run did.
+test_trace_replays() {
+  test_full_update || return 1
+  local trace home=$WORK/replay status replay
+  trace=$(ls -t "$(dirname "$(history_file)")"/traces/*_success.trace | head -n 1)
+  echo "trace: $trace"
+  rm -rf "$home" && mkdir -p -m 700 "$home/config/Quendrel Systems" "$home/state" "$home/tmp"
+  rm -f "$WORK/pty-replay"
+  "$SIMULATOR" --pty-link "$WORK/pty-replay" --log "$WORK/replay.log" --replay "$trace" >"$WORK/replay.out" 2>&1 &
+  replay=$!
+  for _ in $(seq 100); do [ -s "$WORK/pty-replay" ] && break; sleep 0.05; done
+  echo "COM7=$(cat "$WORK/pty-replay")" >"$home/config/Quendrel Systems/serial-ports.conf"
+  env -u XDG_RUNTIME_DIR ZELT_UPDATE_HOST=terminal XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" \
+    TMPDIR="$home/tmp" timeout 300 "$LINUX_PROGRAM" /C7 </dev/null >"$WORK/linux.out" 2>&1
+  status=$?
+  wait "$replay"
+  local replayed=$?
+  echo "the Linux program ended with $status:"; cat "$WORK/linux.out"
+  echo "the replay ended with $replayed:"; cat "$WORK/replay.out"
+  [ $status -eq 0 ] && [ $replayed -eq 0 ] && grep -q "^replayed: the same writes, outcome success$" "$WORK/replay.out"
+}
+
 # The clock's waits are never shorter than asked (their overshoot is printed for the record).
 test_clock_never_short() { wine32 "$CLOCK_PROBE" 20; }
 
 TESTS="test_full_update test_wrong_version_reply test_port_missing test_port_list test_no_port_list
 test_about_and_close test_armed_cannot_end test_companion_hand_off test_window_look test_about_links
 test_clock_never_short test_planted_dlls test_unicode_folders test_description_texts test_port_busy
-test_serial_checks test_checksum_mismatch test_two_copies"
+test_serial_checks test_checksum_mismatch test_two_copies test_trace_replays"
 if [ -n "${ZELT_WINE_TESTS:-}" ]; then TESTS=$ZELT_WINE_TESTS; fi
 
 echo "Wine prefix $WINEPREFIX"
