@@ -4,6 +4,7 @@
 #include "platform/File.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
+#include "platform/ProcessId.h"
 
 namespace platform {
 
@@ -57,7 +58,7 @@ void RemoveRunFolder(const std::string& folder) {
 void RemoveFoldersOfEndedRuns(const std::string& base, const std::string& prefix) {
     for (const std::string& name : FoldersIn(base)) {
         unsigned id = 0;
-        if (ProcessOfName(name, prefix, id) && id != CurrentProcessId() && !ProcessIsRunning(id))
+        if (ProcessOfName(name, prefix, id) && static_cast<long>(id) != CurrentProcessId() && !ProcessIsRunning(id))
             RemoveRunFolder(base + name);
     }
 }

@@ -17,7 +17,6 @@ void RemoveFoldersOfEndedRuns(const std::string& base, const std::string& prefix
 bool IsRunFolder(const std::string& folder, const std::string& base, const std::string& prefix);
 
 // --- The OS halves ---
-unsigned CurrentProcessId();
 bool ProcessIsRunning(unsigned id);
 // Makes the folder, private to the user, only if nothing has its name yet.
 bool MakeNewPrivateFolder(const std::string& folder);

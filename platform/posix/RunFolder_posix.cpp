@@ -11,8 +11,6 @@
 
 namespace platform {
 
-unsigned CurrentProcessId() { return static_cast<unsigned>(getpid()); }
-
 // A process of another user answers EPERM: it runs.
 bool ProcessIsRunning(unsigned id) {
     if (id == 0 || id > 0x7FFFFFFFu) return false;

@@ -5,8 +5,6 @@
 
 namespace platform {
 
-unsigned CurrentProcessId() { return static_cast<unsigned>(GetCurrentProcessId()); }
-
 // A process that cannot be opened for lack of rights still runs; one that is gone cannot be named.
 bool ProcessIsRunning(unsigned id) {
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));

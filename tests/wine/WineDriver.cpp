@@ -7,6 +7,8 @@
 //   attach FILENAME MS         take the program of this file name once it shows a window; one
 //                              that shows none within MS hung in its start: the driver ends
 //                              with status 3, and the script may start it once more
+//   attach-new FILENAME MS     the same, for a program of this file name that was not running
+//                              when the step began (a second copy beside a first)
 //   window TITLE MS            wait for an enabled window of the program with this title (not
 //                              one behind a modal box that is still closing); it becomes
 //                              the window that the steps below look at (its place on the
@@ -50,6 +52,7 @@
 //   wait-file PATH MS          wait until the file exists
 //
 // The checks of what the window shows wait up to 5 s for it to be painted so.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -138,7 +141,7 @@ private:
     }
 
     void Step(const std::string& step);
-    void Attach();
+    void Attach(bool newOnly);
     void Window();
     void Text(bool wait);
     void Flag(const std::string& what);
@@ -179,7 +182,8 @@ void Driver::Run(const std::vector<std::string>& words) {
 void Driver::Step(const std::string& step) {
     std::printf("- %s (%.1f s)\n", step.c_str(), static_cast<double>(GetTickCount() - m_started) / 1000.0);
     std::fflush(stdout);
-    if (step == "attach") Attach();
+    if (step == "attach") Attach(false);
+    else if (step == "attach-new") Attach(true);
     else if (step == "window") Window();
     else if (step == "text") Text(false);
     else if (step == "wait-text") Text(true);
@@ -207,12 +211,14 @@ void Driver::Step(const std::string& step) {
     std::fflush(stdout);
 }
 
-void Driver::Attach() {
+void Driver::Attach(bool newOnly) {
     std::string fileName = Next();
     DWORD ms = NextMs();
+    const std::vector<DWORD> before = newOnly ? driver::ProcessesNamed(fileName) : std::vector<DWORD>();
     HWND shown = nullptr;
     bool found = WaitFor(ms, [&] {
         for (DWORD id : driver::ProcessesNamed(fileName)) {
+            if (std::find(before.begin(), before.end(), id) != before.end()) continue;
             std::vector<HWND> windows = driver::WindowsOfProcess(id);
             if (!windows.empty()) shown = windows.front();
         }

@@ -4,9 +4,10 @@
 # zelt-simulator playing the Base on a pseudo-terminal that is linked into the Wine prefix as
 # COM7.
 #
-#   run-wine-tests.sh [WIN32_BUILD [WIN64_BUILD [SIMULATOR]]]
+#   run-wine-tests.sh [WIN32_BUILD [WIN64_BUILD [SIMULATOR [LINUX_PROGRAM]]]]
 #
-# Defaults: build/win32, build/win64 and build/linux/tools/simulator/zelt-simulator. Runs
+# Defaults: build/win32, build/win64, build/linux/tools/simulator/zelt-simulator and the Linux
+# program of the simulator's build (which replays a trace of the Windows program). Runs
 # under xvfb-run when there is no display. A fresh Wine prefix is made in a temporary folder
 # unless WINEPREFIX names one. ZELT_WINE_TESTS picks tests by name; ZELT_WINE_VERBOSE=1 shows
 # the driver's steps of passed tests too. Exit status 0 when every test passed. Without
@@ -17,6 +18,7 @@ ROOT=$(cd "$HERE/../.." && pwd)
 PROGRAM_BUILD=$(realpath -m "${1:-$ROOT/build/win32}")
 WIN_BUILD=$(realpath -m "${2:-$ROOT/build/win64}")
 SIMULATOR=$(realpath -m "${3:-$ROOT/build/linux/tools/simulator/zelt-simulator}")
+LINUX_PROGRAM=$(realpath -m "${4:-$(dirname "$SIMULATOR")/../../app/ZELT_Update}")
 
 . "$HERE/wine-env.sh"
 lacking=$(wine32_missing)
@@ -26,7 +28,7 @@ if [ -n "$lacking" ]; then
   exit 0
 fi
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$PROGRAM_BUILD" "$WIN_BUILD" "$SIMULATOR"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$PROGRAM_BUILD" "$WIN_BUILD" "$SIMULATOR" "$LINUX_PROGRAM"
 fi
 
 APP_DIR=$PROGRAM_BUILD/app
@@ -39,7 +41,7 @@ SERIAL_PROBE=$PROGRAM_BUILD/tests/wine/zelt_serial_probe.exe
 # 32-bit DLLs named like system DLLs that are no KnownDLLs; each leaves a marker when loaded.
 PLANTED_DLLS="winmm.dll bcrypt.dll riched20.dll"
 for file in "$APP_DIR/ZELT_Update.exe" "$DRIVER" "$COMPANION" "$CATCHER" "$CLOCK_PROBE" "$PLANTED_PROBE" "$SERIAL_PROBE" \
-  $(printf "$PROGRAM_BUILD/tests/wine/%s " $PLANTED_DLLS) "$SIMULATOR"; do
+  $(printf "$PROGRAM_BUILD/tests/wine/%s " $PLANTED_DLLS) "$SIMULATOR" "$LINUX_PROGRAM"; do
   [ -e "$file" ] || { echo "missing $file"; exit 2; }
 done
 
@@ -55,6 +57,8 @@ VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$PROGRAM_BUILD/CMakeCach
 DESCRIPTION_NAME=$(basename "$(sed -n 1p "$PROGRAM_BUILD/firmware-files.txt")")
 FIRMWARE_NAME=$(basename "$(sed -n 2p "$PROGRAM_BUILD/firmware-files.txt")")
 FIRMWARE=$APP_DIR/$FIRMWARE_NAME
+# The package's checksum file beside the description.
+CHECKSUM_NAME=Veltaro_TQ91_OBQ_ZQT.sha256
 SC_CLOSE=61536
 SC_MINIMIZE=61472
 SC_RESTORE=61728
@@ -123,14 +127,15 @@ simulator_stop() {
 link_com7_to_simulator() { wine_link_com 7 "$(cat "$WORK/pty")"; }
 
 # The received image is the firmware cut into 256-byte pages, the last one filled with 0xFF.
+# image_matches_firmware [FIRMWARE IMAGE]: the shipped firmware and the simulator's image by default.
 image_matches_firmware() {
-  local size pages padded
-  size=$(stat -c %s "$FIRMWARE")
+  local firmware=${1:-$FIRMWARE} image=${2:-$WORK/image.bin} size pages padded
+  size=$(stat -c %s "$firmware")
   pages=$(( (size + 255) / 256 ))
   padded=$WORK/expected.bin
-  cp "$FIRMWARE" "$padded"
+  cp "$firmware" "$padded"
   head -c $(( pages * 256 - size )) /dev/zero | tr '\0' '\377' >>"$padded"
-  cmp -s "$padded" "$WORK/image.bin"
+  cmp -s "$padded" "$image"
 }
 
 # The history of the runs, under the prefix's local application data, or under the folder
@@ -144,17 +149,19 @@ history_file() {
   fi
 }
 
-# The run left its line: the columns of the header, the port, the firmware's SHA-256, success.
+# The run left its line: the columns of the header, the port, the firmware's SHA-256, success,
+# and the firmware checked against the package's checksum file where the folder has one.
 history_has_the_run() {
-  local file header last sha
+  local file header last sha check=unchecked
+  [ -e "$APP_DIR/$CHECKSUM_NAME" ] && check=checked
   file=$(history_file) || { echo "no history.csv under the prefix's local application data"; return 1; }
   header=$(head -n 1 "$file" | tr -d '\r')
-  [ "$header" = "start,duration_s,program_version,port,device,firmware_file,firmware_size,firmware_sha256,firmware_version,boot_loader_reply,pages_sent,pages_total,pages_resent,outcome,message,trace" ] ||
+  [ "$header" = "start,duration_s,program_version,port,device,firmware_file,firmware_size,firmware_sha256,firmware_version,boot_loader_reply,pages_sent,pages_total,pages_resent,outcome,message,trace,run,firmware_check" ] ||
     { echo "history header: $header"; return 1; }
   last=$(tail -n 1 "$file" | tr -d '\r')
   sha=$(sha256sum "$FIRMWARE" | cut -d' ' -f1)
   case "$last" in
-    *",$VERSION,COM7,"*",$FIRMWARE_NAME,$(stat -c %s "$FIRMWARE"),$sha,"*",KX-ZQT-1.05,157,157,0,success,"*) ;;
+    *",$VERSION,COM7,"*",$FIRMWARE_NAME,$(stat -c %s "$FIRMWARE"),$sha,"*",KX-ZQT-1.05,157,157,0,success,"*",$check") ;;
     *) echo "history line: $last"; return 1 ;;
   esac
   ls "$(dirname "$file")"/traces/*_success.trace >/dev/null 2>&1 || { echo "no trace of the run"; return 1; }
@@ -200,11 +207,13 @@ test_port_missing() {
     text 1006 "Begin Update" enabled 2 1 click 2 exit 10000
 }
 
-# Another process has COM7 (a pseudo-terminal, as in every test here) open without sharing.
+# Another process has COM7 open without sharing. Wine refuses a second open only for files (a
+# device such as the pseudo-terminals here is opened again), so COM7 is a plain file in this
+# test: the program's open meets a sharing violation, as it meets access denied on Windows.
 test_port_busy() {
   wine_serial_ports "Serial7=COM7"
-  simulator_start
-  link_com7_to_simulator
+  : >"$WORK/com7-held"
+  wine_link_com 7 "$WORK/com7-held"
   wine32 "$SERIAL_PROBE" hold COM7 >"$WORK/holder.out" 2>&1 &
   local holder=$!
   for _ in $(seq 100); do grep -q held "$WORK/holder.out" && break; sleep 0.2; done
@@ -411,13 +420,143 @@ test_description_texts() {
   return $status
 }
 
+# A folder of its own holding a copy of the shipped program and its package.
+package_copy() {
+  rm -rf "$1" && mkdir "$1"
+  cp "$APP_DIR/ZELT_Update.exe" "$APP_DIR/$DESCRIPTION_NAME" "$APP_DIR/$CHECKSUM_NAME" "$FIRMWARE" "$1/"
+}
+
+# A firmware changed by one byte beside the package's checksum file is refused at start: the
+# window stays disabled.
+test_checksum_mismatch() {
+  local folder=$WORK/mismatch app_dir=$APP_DIR status
+  package_copy "$folder"
+  python3 -c 'import sys; p = sys.argv[1]; b = bytearray(open(p, "rb").read()); b[1000] ^= 0x20; open(p, "wb").write(b)' \
+    "$folder/$FIRMWARE_NAME"
+  wine_serial_ports "Serial7=COM7"
+  APP_DIR=$folder
+  drive start "ZELT_Update.exe /C7" \
+    box "$PRODUCT Update" "The firmware file does not match the package's checksum file:     "$'\n'"     $FIRMWARE_NAME     "$'\n\n'"The package should be copied again."$'\n\n'"Firmware update will be disabled." warning 20000 \
+    window "$TITLE" 5000 enabled 1006 0 click 2 exit 10000
+  status=$?
+  APP_DIR=$app_dir
+  return $status
+}
+
+# Starts a simulator of its own for a test with two: NAME names its files in WORK (pty-NAME,
+# image-NAME.bin, sim-NAME.log), standard input comes from the file INPUT; its process id is
+# left in SIM_PIDS.
+SIM_PIDS=
+simulator_named() {
+  local name=$1 input=$2
+  shift 2
+  rm -f "$WORK/pty-$name" "$WORK/image-$name.bin"
+  "$SIMULATOR" --pty-link "$WORK/pty-$name" --image "$WORK/image-$name.bin" --log "$WORK/sim-$name.log" --once "$@" \
+    <"$input" >"$WORK/sim-$name.out" 2>&1 &
+  SIM_PIDS="$SIM_PIDS $!"
+  for _ in $(seq 100); do [ -s "$WORK/pty-$name" ] && break; sleep 0.05; done
+}
+
+# Waits until the driver's output shows that it has begun STEP.
+driver_reached() {
+  for _ in $(seq 1200); do grep -q "^- $2 " "$1" 2>/dev/null && return 0; sleep 0.1; done
+  echo "the driver never reached $2:"; cat "$1"; return 1
+}
+
+# Two copies of the shipped program in two folders with two firmwares: A is armed on COM7 (its
+# module waits for Enter) while B presses Begin on COM8 and runs to the end; then A's module
+# goes ready. Each module gets exactly its own firmware, and each history line is its own.
+test_two_copies() {
+  local a=$WORK/copy-a b=$WORK/copy-b keys=$WORK/keys-a key program_a program_b driver_a status_a status_b=1
+  wine_settings_clear
+  rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/"Quendrel Systems"
+  package_copy "$a"
+  package_copy "$b"
+  python3 -c 'import sys; p = sys.argv[1]; b = open(p, "rb").read(); open(p, "wb").write(b[::-1])' "$b/$FIRMWARE_NAME"
+  (cd "$b" && sha256sum "$FIRMWARE_NAME" "$DESCRIPTION_NAME" >"$CHECKSUM_NAME")
+  cmp -s "$a/$FIRMWARE_NAME" "$b/$FIRMWARE_NAME" && { echo "the two firmwares are the same"; return 1; }
+  wine_serial_ports "Serial7=COM7" "Serial8=COM8"
+  rm -f "$keys" && mkfifo "$keys" && exec {key}<>"$keys"
+  simulator_named a "$keys" --ready-on-key
+  simulator_named b /dev/null
+  wine_link_com 7 "$(cat "$WORK/pty-a")"
+  wine_link_com 8 "$(cat "$WORK/pty-b")"
+  APP_DIR=$a program_start "ZELT_Update.exe /C7"
+  program_a=$PROGRAM_PID
+  (cd "$a" && WINEDEBUG=$WINEDEBUG timeout 400 wine64 "$DRIVER" attach ZELT_Update.exe "$START_LIMIT_MS" \
+    window "$TITLE" 20000 click 1006 wait-text 1006 "Cancel Update" 10000 \
+    box "Firmware Update Complete" "The $PRODUCT firmware has been successfully updated.     " information 300000 \
+    wait-text 1006 "Begin Update" 5000 click 2 exit 10000) >"$WORK/driver-a.out" 2>&1 &
+  driver_a=$!
+  if driver_reached "$WORK/driver-a.out" box; then
+    (cd "$b" && WINEDEBUG=$WINEDEBUG timeout 300 wine64 "$DRIVER" attach-new ZELT_Update.exe "$START_LIMIT_MS" \
+      window "$TITLE" 20000 click 1006 \
+      box "Firmware Update Complete" "The $PRODUCT firmware has been successfully updated.     " information 120000 \
+      wait-text 1006 "Begin Update" 5000 click 2 exit 10000) >"$WORK/driver-b.out" 2>&1 &
+    local driver_b=$!
+    driver_reached "$WORK/driver-b.out" attach-new && APP_DIR=$b program_start "ZELT_Update.exe /C8"
+    program_b=$PROGRAM_PID
+    wait "$driver_b"
+    status_b=$?
+    echo "copy B:"; cat "$WORK/driver-b.out"
+  fi
+  echo >&"$key"
+  wait "$driver_a"
+  status_a=$?
+  echo "copy A:"; cat "$WORK/driver-a.out"
+  exec {key}>&-
+  PROGRAM_PID=$program_a program_stop
+  PROGRAM_PID=${program_b:-} program_stop
+  for pid in $SIM_PIDS; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  SIM_PIDS=
+  [ $status_a -eq 0 ] && [ $status_b -eq 0 ] || return 1
+  image_matches_firmware "$a/$FIRMWARE_NAME" "$WORK/image-a.bin" || { echo "module A did not get A's firmware"; return 1; }
+  image_matches_firmware "$b/$FIRMWARE_NAME" "$WORK/image-b.bin" || { echo "module B did not get B's firmware"; return 1; }
+  local file lines
+  file=$(history_file) || { echo "no history.csv"; return 1; }
+  lines=$(tail -n 2 "$file" | tr -d '\r')
+  echo "history:"; echo "$lines"
+  case "$(sed -n 1p <<<"$lines")" in
+    *",COM8,"*",$(sha256sum <"$b/$FIRMWARE_NAME" | cut -d' ' -f1),"*",success,"*",checked") ;;
+    *) echo "B's history line is not its own"; return 1 ;;
+  esac
+  case "$(sed -n 2p <<<"$lines")" in
+    *",COM7,"*",$(sha256sum <"$a/$FIRMWARE_NAME" | cut -d' ' -f1),"*",success,"*",checked") ;;
+    *) echo "A's history line is not its own"; return 1 ;;
+  esac
+}
+
+# The trace of a full update by the shipped 32-bit program, replayed by the simulator against the
+# Linux program in the terminal host (its port map names the replay's line as COM7): the same
+# writes, and the program succeeds as the recorded run did.
+test_trace_replays() {
+  test_full_update || return 1
+  local trace home=$WORK/replay status replay
+  trace=$(ls -t "$(dirname "$(history_file)")"/traces/*_success.trace | head -n 1)
+  echo "trace: $trace"
+  rm -rf "$home" && mkdir -p -m 700 "$home/config/Quendrel Systems" "$home/state" "$home/tmp"
+  rm -f "$WORK/pty-replay"
+  "$SIMULATOR" --pty-link "$WORK/pty-replay" --log "$WORK/replay.log" --replay "$trace" >"$WORK/replay.out" 2>&1 &
+  replay=$!
+  for _ in $(seq 100); do [ -s "$WORK/pty-replay" ] && break; sleep 0.05; done
+  echo "COM7=$(cat "$WORK/pty-replay")" >"$home/config/Quendrel Systems/serial-ports.conf"
+  env -u XDG_RUNTIME_DIR ZELT_UPDATE_HOST=terminal XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" \
+    TMPDIR="$home/tmp" timeout 300 "$LINUX_PROGRAM" /C7 </dev/null >"$WORK/linux.out" 2>&1
+  status=$?
+  wait "$replay"
+  local replayed=$?
+  echo "the Linux program ended with $status:"; cat "$WORK/linux.out"
+  echo "the replay ended with $replayed:"; cat "$WORK/replay.out"
+  [ $status -eq 0 ] && [ $replayed -eq 0 ] && grep -q "^replayed: the same writes, outcome success$" "$WORK/replay.out"
+}
+
 # The clock's waits are never shorter than asked (their overshoot is printed for the record).
 test_clock_never_short() { wine32 "$CLOCK_PROBE" 20; }
 
 TESTS="test_full_update test_wrong_version_reply test_port_missing test_port_list test_no_port_list
 test_about_and_close test_armed_cannot_end test_companion_hand_off test_window_look test_about_links
 test_clock_never_short test_planted_dlls test_unicode_folders test_description_texts test_port_busy
-test_serial_checks"
+test_serial_checks test_checksum_mismatch test_two_copies test_trace_replays"
 if [ -n "${ZELT_WINE_TESTS:-}" ]; then TESTS=$ZELT_WINE_TESTS; fi
 
 echo "Wine prefix $WINEPREFIX"
