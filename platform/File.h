@@ -29,7 +29,7 @@ public:
     enum class Mode {
         Read,                // existing file, read only
         CreateReadWrite,     // created or emptied; never follows a symbolic link
-        CreateNew,           // created; fails when anything has the name already
+        CreateNew,           // created; fails when anything has the name already; no other opener while open
         ReadWriteExclusive,  // existing regular file, never through a link; no other opener while open
     };
 

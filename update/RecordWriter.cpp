@@ -112,13 +112,18 @@ void PruneTraces(const std::string& folder, const std::string& justWritten) {
     for (std::size_t i = kTracesKept - 1; i < traces.size(); ++i) platform::DeleteFileIfExists(folder + traces[i].name);
 }
 
-// Two runs in one second get their own files.
-std::string FreeTraceName(const std::string& folder, const RunRecord& record) {
-    const std::string name = TraceFileName(record);
-    std::string candidate = name;
-    for (int n = 2; platform::FileExists(folder + candidate) && n < 100; ++n)
-        candidate = name.substr(0, name.size() - kTraceSuffix.size()) + "_" + std::to_string(n) + std::string(kTraceSuffix);
-    return candidate;
+// Two runs in one second get their own files: a name is taken by creating it, so that two runs
+// that find the same name free at once cannot both write it.
+bool CreateFreeTrace(const std::string& folder, const RunRecord& record, platform::File& file, std::string& name) {
+    const std::string first = TraceFileName(record);
+    const std::string stem = first.substr(0, first.size() - kTraceSuffix.size());
+    for (int n = 1; n < 100; ++n) {
+        name = n == 1 ? first : stem + "_" + std::to_string(n) + std::string(kTraceSuffix);
+        if (file.Open(folder + name, platform::File::Mode::CreateNew)) return true;
+        const platform::OpenProblem problem = file.Problem();
+        if (problem != platform::OpenProblem::Exists && problem != platform::OpenProblem::Locked) return false;
+    }
+    return false;
 }
 
 // traces/ must be a real folder of the user's own: through a link, pruning would delete
@@ -126,13 +131,17 @@ std::string FreeTraceName(const std::string& folder, const RunRecord& record) {
 bool WriteTrace(const std::string& folder, RunRecord& record, const RunTrace& trace, RecordResult& result) {
     const std::string traces = folder + kTracesFolderName + platform::PathSeparator();
     if (!platform::MakeFolders(traces, 0777) || !platform::IsOwnFolder(traces)) return false;
-    record.traceName = FreeTraceName(traces, record);
-    result.tracePath = traces + record.traceName;
-    if (!trace.WriteTo(result.tracePath)) {
+    platform::File file;
+    std::string name;
+    if (!CreateFreeTrace(traces, record, file, name)) return false;
+    result.tracePath = traces + name;
+    const bool written = trace.WriteTo(file);
+    file.Close();
+    if (!written) {
         platform::DeleteFileIfExists(result.tracePath);
-        record.traceName.clear();
         return false;
     }
+    record.traceName = name;
     PruneTraces(traces, record.traceName);
     return true;
 }

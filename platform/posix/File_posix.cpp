@@ -91,7 +91,10 @@ OpenProblem OpenFd(const std::string& path, File::Mode mode, int& fd) {
     const int opened = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0600);
     if (opened < 0) return ProblemOfErrno(errno, path);
     OpenProblem problem = ProblemOfOpened(opened, mode);
-    if (problem == OpenProblem::None && mode == File::Mode::ReadWriteExclusive) problem = LockStillNamed(opened, path);
+    // A new file is locked as well: another run that opens it before the first bytes are in must
+    // wait, not write at the same offset.
+    const bool locked = mode == File::Mode::ReadWriteExclusive || mode == File::Mode::CreateNew;
+    if (problem == OpenProblem::None && locked) problem = LockStillNamed(opened, path);
     if (problem != OpenProblem::None) {
         ::close(opened);
         return problem;

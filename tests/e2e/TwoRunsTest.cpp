@@ -145,10 +145,11 @@ protected:
         }
         // One history line each, naming its own firmware, its digest and its port.
         const std::string history = ReadWholeFile(folder / "state/Quendrel Systems/ZELT_Update/history.csv");
+        const std::string pending = ReadWholeFile(folder / "state/Quendrel Systems/ZELT_Update/history-pending.csv");
         for (const OneRun& run : runs) {
             const std::string port = ",COM" + std::to_string(run.port) + ",";
             const std::size_t at = history.find(port);
-            ASSERT_NE(at, std::string::npos) << history;
+            ASSERT_NE(at, std::string::npos) << history << "\nwaiting beside it:\n" << pending;
             const std::string line = history.substr(at, history.find("\r\n", at) - at);
             EXPECT_NE(line.find("," + Sha256Of(run.firmware) + ","), std::string::npos) << line;
             EXPECT_NE(line.find(",success,"), std::string::npos) << line;

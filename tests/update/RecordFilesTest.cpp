@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <atomic>
+#include <barrier>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/File.h"
 #include "resources/Version.h"
@@ -189,6 +192,58 @@ TEST_F(RecordFiles, TheFurtherTraceReplacesOnlyARegularFileAndWhole) {
         EXPECT_FALSE(Write("2026-12-17_10-00-01", folder / name).extraTraceWritten);
     }
     EXPECT_TRUE(fs::is_fifo(folder / "fifo"));
+}
+
+// A history that another run has just created and not yet written: this run waits for it rather
+// than writing its own header and line at the same offset, which one of the two would overwrite.
+TEST_F(RecordFiles, AHistoryJustCreatedByAnotherRunIsWaitedFor) {
+    platform::File creator;
+    ASSERT_TRUE(creator.Open(state + "history.csv", platform::File::Mode::CreateNew));
+    const RecordResult result = Write("2026-12-17_10-00-00");
+    EXPECT_TRUE(result.historyPending);
+    EXPECT_EQ(folder.ReadFile("state/history.csv"), "");
+    EXPECT_EQ(folder.ReadFile("state/history-pending.csv"), HistoryHeader() + LineOf("2026-12-17_10-00-00"));
+}
+
+// Waits that two threads may take at once.
+class SharedFakeClock : public platform::Clock {
+public:
+    std::uint32_t TickCount() override { return now; }
+    void Wait(std::uint32_t ms) override { now += ms; }
+
+private:
+    std::atomic<std::uint32_t> now{1000};
+};
+
+// Two runs of the same second and outcome ending together, into a new state folder: each keeps
+// a trace of its own and its line, in the history or waiting beside it.
+TEST_F(RecordFiles, TwoRunsEndingTogetherEachKeepTheirTraceAndLine) {
+    SharedFakeClock shared;
+    ScopedClock scopedShared(shared);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const std::string place = folder / ("together" + std::to_string(round) + "/");
+        fs::create_directories(place);
+        RunRecord records[2] = {Record("2026-12-17_10-00-00"), Record("2026-12-17_10-00-00")};
+        records[1].runId = "2026-12-17_10-00-00.000000/4712";
+        std::barrier start(2);
+        auto run = [&](RunRecord& record) {
+            start.arrive_and_wait();
+            WriteRunRecord(place, record, trace, "");
+        };
+        std::thread other(run, std::ref(records[1]));
+        run(records[0]);
+        other.join();
+
+        ASSERT_NE(records[0].traceName, records[1].traceName);
+        std::string lines;
+        for (const char* name : {"history.csv", "history-pending.csv"})
+            lines += ReadWholeFile(place + name);
+        for (const RunRecord& record : records) {
+            EXPECT_TRUE(fs::exists(place + "traces/" + record.traceName));
+            EXPECT_NE(lines.find(HistoryLine(record)), std::string::npos) << lines;
+        }
+    }
 }
 
 }  // namespace
