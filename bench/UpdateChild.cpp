@@ -18,7 +18,7 @@
 #include "platform/terminal/TerminalHost.h"
 #include "resources/Strings.h"
 #include "ui/ZELT_UpdateDlg.h"
-#include "update/TracingSeam.h"
+#include "record/TracingSeam.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/Clock.h"
 #include "serial/RS232.h"
-#include "update/PageRecord.h"
+#include "update/BootLoaderRules.h"
 #include "update/Protocol.h"
 #include "update/TransferTexts.h"
 

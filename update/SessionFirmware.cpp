@@ -44,8 +44,7 @@ bool CUpdateSession::BuildPageImage(const std::string& firmwareName) {
     PageImageResult result;
     if (m_runFolder.empty()) result.status = PageImageStatus::ImageCreateFailed;
     else result = ::BuildPageImage(m_strProgramFolder + firmwareName, m_pageImagePath, m_nPageSize);
-    m_record.firmwareSize = result.firmwareSize;
-    m_record.firmwareSha256 = result.sha256;
+    m_recorder.NoteFirmwareRead(result.firmwareSize, result.sha256);
     if (result.status == PageImageStatus::Built) return true;
     // A count that does not add up is the program's own fault, not the files': its name heads the box.
     const std::string caption = result.status == PageImageStatus::PageCountWrong ? m_identity.appName
@@ -56,8 +55,8 @@ bool CUpdateSession::BuildPageImage(const std::string& firmwareName) {
 
 // The bytes just copied were hashed as they passed: a firmware swapped since start is caught here.
 bool CUpdateSession::ImageMatchesPackage() {
-    if (!m_packageListed || m_record.firmwareSha256 == m_packageSha256) return true;
-    m_record.firmwareCheck = kFirmwareMismatch;
+    if (!m_packageListed || m_recorder.FirmwareSha256() == m_packageSha256) return true;
+    m_recorder.NoteFirmwareCheck(kFirmwareMismatch);
     ShowMessage(FirmwareChangedText(m_firmware.firmwareFileName), kErrorCaption, platform::MessageIcon::Warning);
     return false;
 }

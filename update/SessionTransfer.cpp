@@ -13,7 +13,7 @@ void CUpdateSession::RunTransfer() {
 bool CUpdateSession::TransferFirmware() {
     m_view->BeginWaitCursor();
     m_bAbortRequested = false;
-    const FirmwareDigest firmware{m_record.firmwareSize, m_record.firmwareSha256};
+    const FirmwareDigest firmware{m_recorder.FirmwareSize(), m_recorder.FirmwareSha256()};
     m_transfer = FirmwareTransfer(m_serial, PageImagePath(), m_nPageSize, firmware, *this).Run();
     EndRun(m_transfer.outcome);
     m_view->EndWaitCursor();

@@ -20,14 +20,14 @@ std::string FirstLine(const std::string& text) { return text.substr(0, text.find
 }  // namespace
 
 void CUpdateSession::ShowStatus(StatusLine line, const std::string& text) {
-    m_trace.Event(StatusKind(line), text);
+    m_recorder.Trace().Event(StatusKind(line), text);
     m_view->ShowStatus(line, text);
 }
 
 // The first box of a run is the one that says why it ended.
 void CUpdateSession::ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon) {
-    m_trace.Event("message", caption + ": " + text);
-    if (m_trace.IsActive() && m_record.message.empty()) m_record.message = FirstLine(text);
+    m_recorder.Trace().Event("message", caption + ": " + text);
+    m_recorder.NoteMessage(FirstLine(text));
     m_view->ShowMessage(text, caption, icon);
 }
 

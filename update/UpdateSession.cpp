@@ -6,12 +6,12 @@
 
 #include "platform/Clock.h"
 #include "platform/SerialPorts.h"
+#include "record/TracingSeam.h"
+#include "record/TracingSerialDevice.h"
 #include "serial/BusyWait.h"
 #include "update/BaseCommands.h"
 #include "update/OpenFailureTexts.h"
 #include "update/Protocol.h"
-#include "update/TracingSeam.h"
-#include "update/TracingSerialDevice.h"
 #include "update/TransferTexts.h"
 
 namespace {
@@ -26,7 +26,7 @@ CUpdateSession::CUpdateSession(const platform::ProfileStore& settings, ProgramId
     : m_settings(settings), m_identity(std::move(identity)) {
     m_serial.SetDeviceWrapper([this](std::unique_ptr<SerialDevice> device) -> std::unique_ptr<SerialDevice> {
         if (!TracingOn()) return device;
-        return std::make_unique<TracingSerialDevice>(std::move(device), m_trace);
+        return std::make_unique<TracingSerialDevice>(std::move(device), m_recorder.Trace());
     });
 }
 
@@ -60,7 +60,7 @@ bool CUpdateSession::OpenPortForRun(int port) {
     if (open()) return true;
     const std::string cause = OpenFailureCauseText(m_serial.LastOpenStatus(), platform::SerialDevicePath(port));
     ShowStatus(StatusLine::Result, "");
-    if (m_trace.IsActive() && m_record.message.empty()) m_record.message = OpenPortFailedMessage(port) + cause;
+    m_recorder.NoteMessage(OpenPortFailedMessage(port) + cause);
     ShowFailure(OpenPortFailedMessage(port) + "\n\n" + cause, platform::MessageIcon::Warning);
     ReturnPortToCompanion();
     return false;
@@ -71,7 +71,7 @@ void CUpdateSession::BeginSequence(int port) {
     m_pendingFailure = FailureKind::None;
     m_transfer = TransferReport{};
     StartRecord(port);
-    m_record.firmwareCheck = m_packageListed ? kFirmwareChecked : kFirmwareUnchecked;
+    m_recorder.NoteFirmwareCheck(m_packageListed ? kFirmwareChecked : kFirmwareUnchecked);
     if (!OpenPortForRun(port)) return EndRun(RunOutcome::Failure(FailureKind::PortUnavailable));
     m_nPortInUse = port;
     SendBaseCommands(m_serial, BaseWakeCommands());

@@ -7,11 +7,10 @@
 #include "firmware/FirmwarePackage.h"
 #include "platform/Dialog.h"
 #include "platform/ProfileStore.h"
+#include "record/RunRecorder.h"
+#include "record/TracePath.h"
 #include "serial/RS232.h"
 #include "update/RunOutcome.h"
-#include "update/RunRecord.h"
-#include "update/RunTrace.h"
-#include "update/TracePath.h"
 #include "update/TransferOwner.h"
 #include "update/ProgramIdentity.h"
 #include "update/Protocol.h"
@@ -99,8 +98,8 @@ public:
     // and again as the trace is written. A refused file gets no trace.
     TracePathProblem CheckTracePath() const;
     // Where the last run's record went; nothing written before the first run ends.
-    const RecordResult& LastRecord() const { return m_lastRecord; }
-    bool HasRecord() const { return !m_lastRecord.historyPath.empty(); }
+    const RecordResult& LastRecord() const { return m_recorder.Last(); }
+    bool HasRecord() const { return !m_recorder.Last().historyPath.empty(); }
 
 private:
     // --- The run (UpdateSession.cpp) ---
@@ -147,7 +146,7 @@ private:
     const ProgramIdentity m_identity;
     UpdateView* m_view = nullptr;
     // Declared before the port: the port, closed as the session ends, still reports to it.
-    RunTrace m_trace;
+    RunRecorder m_recorder;
     CRS232 m_serial;
     std::string m_strProgramFolder;
     std::string m_strTempFolder;
@@ -171,9 +170,5 @@ private:
     // The last transfer's report; while it runs, the pages so far.
     TransferReport m_transfer;
     std::uint32_t m_dwLastPageTick = 0;
-    RunRecord m_record;
-    RecordResult m_lastRecord;
-    bool m_bRecordDue = false;
-    std::uint64_t m_runStartNs = 0;
     std::string m_extraTracePath;
 };

@@ -2,7 +2,7 @@
 """Fails on any include of a folder above the including file's own.
 
 One include root serves the whole tree, so the compiler alone would accept a back edge.
-The order: app -> ui -> update -> (firmware, serial) -> resources -> platform.
+The order: app -> ui -> update -> record -> (firmware, serial) -> resources -> platform.
 
 Tests sit at their layer: tests/<folder> at its folder's, tests/qt and tests/terminal at app's
 (they drive the window through app/), tests/support at update's (a fake view, device and clock,
@@ -13,8 +13,8 @@ import pathlib
 import re
 import sys
 
-LEVEL = {"platform": 0, "resources": 1, "firmware": 2, "serial": 2, "update": 3, "ui": 4, "app": 5}
-WHOLE_PROGRAM = 6
+LEVEL = {"platform": 0, "resources": 1, "firmware": 2, "serial": 2, "record": 3, "update": 4, "ui": 5, "app": 6}
+WHOLE_PROGRAM = 7
 # Each test folder and the source folder whose level it takes; None: above the whole program.
 TEST_LAYER = {folder: folder for folder in LEVEL}
 TEST_LAYER.update({"qt": "app", "terminal": "app", "support": "update", "simulator": "platform",

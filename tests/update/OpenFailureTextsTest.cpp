@@ -1,14 +1,10 @@
-// What the user is told below the open-failure message, per cause, and the trace's open event.
+// What the user is told below the open-failure message, per cause, and the line's pace.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/support/FakeSerialDevice.h"
-#include "tests/support/TestFolder.h"
 #include "update/LineFloor.h"
 #include "update/OpenFailureTexts.h"
-#include "update/RunTrace.h"
-#include "update/TracingSerialDevice.h"
 #include "update/TransferTexts.h"
 
 namespace {
@@ -60,21 +56,6 @@ TEST(OpenFailureTexts, EachCauseSaysWhatToDo) {
          "The system says: Input/output error."},
     };
     for (const Case& c : cases) EXPECT_EQ(OpenFailureCauseText(c.status, c.device), c.text) << c.what;
-}
-
-TEST(OpenFailureTexts, TheTraceNamesTheCauseOfAFailedOpen) {
-    FakeSerialLine line;
-    line.refuseOpens = 1;
-    line.refusals = {Busy({})};
-    RunTrace trace;
-    trace.Start("2026-01-01 00:00:00", "test");
-    TracingSerialDevice device(std::make_unique<FakeSerialDevice>(line), trace);
-    EXPECT_FALSE(device.Open(9, 0, 0).Ok());
-    TestFolder folder;
-    ASSERT_TRUE(trace.WriteTo(folder / "trace"));
-    const std::string text = folder.ReadFile("trace");
-    EXPECT_NE(text.find(" PC open-failed # COM9 (busy: Resource temporarily unavailable)\n"), std::string::npos)
-        << text;
 }
 
 TEST(LinePace, PagesTimeMsAPageAndTheRatioToTheFloor) {

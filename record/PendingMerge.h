@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/File.h"
-#include "update/RunRecord.h"
+#include "record/RunRecord.h"
 
 struct PendingScan {
     PendingState state = PendingState::Lines;

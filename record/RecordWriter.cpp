@@ -1,4 +1,4 @@
-#include "update/RecordWriter.h"
+#include "record/RecordWriter.h"
 
 #include <algorithm>
 #include <tuple>
@@ -8,7 +8,7 @@
 #include "platform/File.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
-#include "update/PendingMerge.h"
+#include "record/PendingMerge.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "update/HistoryLines.h"
+#include "record/HistoryLines.h"
 
 #include <algorithm>
 
-#include "update/RunRecord.h"
+#include "record/RunRecord.h"
 
 namespace {
 constexpr std::size_t kChunk = 64 * 1024;

@@ -3,8 +3,8 @@
 // where the command line asked. Nothing here can change the run: a failure only leaves a part out.
 #include <string>
 
-#include "update/RunRecord.h"
-#include "update/RunTrace.h"
+#include "record/RunRecord.h"
+#include "record/RunTrace.h"
 
 // folder ends in a separator; extraTracePath may be empty. Fills in record.traceName.
 RecordResult WriteRunRecord(const std::string& folder, RunRecord& record, const RunTrace& trace,

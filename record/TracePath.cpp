@@ -1,4 +1,4 @@
-#include "update/TracePath.h"
+#include "record/TracePath.h"
 
 #include "platform/File.h"
 #include "platform/Paths.h"

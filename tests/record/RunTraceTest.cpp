@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/TestFolder.h"
-#include "update/RunTrace.h"
+#include "record/RunTrace.h"
 
 namespace {
 

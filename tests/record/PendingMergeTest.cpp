@@ -18,8 +18,8 @@
 #include "resources/Version.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestFolder.h"
-#include "tests/update/KillPoint.h"
-#include "update/RecordWriter.h"
+#include "tests/record/KillPoint.h"
+#include "record/RecordWriter.h"
 
 namespace {
 

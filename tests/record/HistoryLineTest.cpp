@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "update/RunRecord.h"
+#include "record/RunRecord.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "tests/support/TestFolder.h"
-#include "update/RecordWriter.h"
-#include "update/RunTrace.h"
-#include "update/TracePath.h"
+#include "record/RecordWriter.h"
+#include "record/RunTrace.h"
+#include "record/TracePath.h"
 
 namespace {
 

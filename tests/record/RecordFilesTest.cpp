@@ -19,7 +19,7 @@
 #include "resources/Version.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestFolder.h"
-#include "update/RecordWriter.h"
+#include "record/RecordWriter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "update/PageRecord.h"
+#include "update/BootLoaderRules.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "update/TracingSerialDevice.h"
+#include "record/TracingSerialDevice.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "update/RunRecord.h"
+#include "record/RunRecord.h"
 
 #include <cstdio>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "update/PendingMerge.h"
+#include "record/PendingMerge.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "update/HistoryLines.h"
+#include "record/HistoryLines.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/update/KillPoint.h"
+#include "tests/record/KillPoint.h"
 
 #include <sys/syscall.h>
 #include <sys/types.h>

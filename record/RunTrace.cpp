@@ -1,8 +1,8 @@
-#include "update/RunTrace.h"
+#include "record/RunTrace.h"
 
 #include "platform/Clock.h"
 #include "platform/File.h"
-#include "update/TracingSeam.h"
+#include "record/TracingSeam.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "update/TracingSeam.h"
+#include "record/TracingSeam.h"
 
 namespace {
 bool g_tracingOn = true;

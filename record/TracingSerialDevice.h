@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "serial/SerialDevice.h"
-#include "update/RunTrace.h"
+#include "record/RunTrace.h"
 
 class TracingSerialDevice : public SerialDevice {
 public:
