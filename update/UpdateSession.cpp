@@ -6,7 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/SerialPorts.h"
-#include "serial/BusyWait.h"
+#include "serial/WaitAtLeast.h"
 #include "update/BaseCommands.h"
 #include "update/OpenFailureTexts.h"
 #include "update/Protocol.h"
