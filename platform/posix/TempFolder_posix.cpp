@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Paths.h"
+#include "platform/TempFolder.h"
 #include "platform/posix/TempFolder.h"
 
 namespace platform {
