@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "companion/Companion.h"
 #include "platform/TopLevelWindows.h"
 #include "resources/Resource.h"
-#include "serial/Companion.h"
 #include "tests/support/FakeClock.h"
 #include "update/UpdateSession.h"
 #include "tests/support/TestProgram.h"

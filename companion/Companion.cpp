@@ -1,6 +1,6 @@
 // The companion test program may hold the port we want: it is asked by window message to
 // release it, and told afterwards that the port is free again. Nothing is awaited back.
-#include "serial/Companion.h"
+#include "companion/Companion.h"
 
 #include <cstddef>
 
