@@ -23,9 +23,8 @@ struct Post {
 class FakeDesktop : public platform::Desktop {
 public:
     std::vector<platform::TopLevelWindow> TopLevelWindowsTopDown() override { return windows; }
-    void PostWindowMessage(platform::WindowRef window, unsigned message, platform::WParam wParam,
-                           platform::LParam lParam) override {
-        posts.push_back({window, message, wParam, lParam});
+    void PostWindowMessage(platform::WindowRef window, const platform::WindowNotice& notice) override {
+        posts.push_back({window, notice.message, notice.wParam, notice.lParam});
     }
     std::vector<platform::TopLevelWindow> windows;
     std::vector<Post> posts;
