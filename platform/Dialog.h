@@ -101,7 +101,6 @@ public:
     virtual void EnableDlgItem(int id, bool enable) = 0;
     virtual bool IsDlgItemEnabled(int id) const = 0;
     virtual void ShowDlgItem(int id, bool show) = 0;
-    virtual bool IsDlgItemVisible(int id) const = 0;
     virtual void SetDlgItemToolTip(int id, const std::string& text) = 0;
     // Checks `check` and unchecks the others of first..last; 0 unchecks them all.
     virtual void CheckRadioButton(int first, int last, int check) = 0;
@@ -133,9 +132,6 @@ public:
     virtual void GetScreenSize(int& width, int& height) const = 0;
     virtual void GetWindowRect(int& left, int& top, int& width, int& height) const = 0;
     virtual void MoveWindow(int left, int top) = 0;
-    virtual bool IsMinimized() const = 0;
-    // Screen dots per inch, for point-size fonts.
-    virtual int LogicalDpiY() const = 0;
 
     virtual void EndDialog(int result) = 0;
 

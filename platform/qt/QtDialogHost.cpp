@@ -38,12 +38,6 @@ void QtDialogHost::ShowDlgItem(int id, bool show) {
     if (QWidget* control = m_window.Control(id)) control->setVisible(show);
 }
 
-// Whether the control itself is shown, also before its window first appears.
-bool QtDialogHost::IsDlgItemVisible(int id) const {
-    QWidget* control = m_window.Control(id);
-    return control != nullptr && control->isVisibleTo(&m_window);
-}
-
 namespace {
 // Qt shows a tooltip that looks like HTML as HTML. A port's tooltip holds what the device says
 // of itself, so it goes as rich text with every character escaped: it reads as it was written.
@@ -145,10 +139,6 @@ void QtDialogHost::GetWindowRect(int& left, int& top, int& width, int& height) c
 }
 
 void QtDialogHost::MoveWindow(int left, int top) { m_window.move(left, top); }
-
-bool QtDialogHost::IsMinimized() const { return m_window.isMinimized(); }
-
-int QtDialogHost::LogicalDpiY() const { return m_window.logicalDpiY(); }
 
 void QtDialogHost::EndDialog(int result) { m_window.End(result); }
 
