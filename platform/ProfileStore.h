@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/WinApp.h"
+#include "platform/Profile.h"
 
 namespace platform {
 
