@@ -39,7 +39,6 @@ public:
     // The program file's name without its extension; Run sets it from the program's path.
     const std::string& AppName() const { return m_appName; }
     void SetAppName(const std::string& name) { m_appName = name; }
-    const std::string& Company() const { return m_company; }
     // The store that GetProfileInt and WriteProfileInt use, to hand to the layers below.
     ProfileStore Profile() const;
     // What Run returns to the process; 0 unless the application says otherwise.
