@@ -74,8 +74,8 @@ enum class CloseRequest {
 };
 
 // What an event hands its handler: two values, and for the kinds that carry one, a typed
-// payload. No pointer travels as a number; a backend that gets one from its toolkit turns it
-// into its payload here.
+// payload. No pointer travels as a number: a backend whose toolkit hands it one as a number
+// turns it into the payload before it dispatches.
 struct EventArgs {
     WParam wParam = 0;
     LParam lParam = 0;
