@@ -5,6 +5,7 @@
 #include "app/TerminalUpdateRun.h"
 #include "platform/Paths.h"
 #include "platform/SerialPorts.h"
+#include "platform/TempFolder.h"
 #include "resources/Strings.h"
 #include "ui/ZELT_UpdateDlg.h"
 #include "update/UpdateSession.h"

@@ -91,7 +91,7 @@ ChecksumFile ReadChecksumFile(const std::string& path) {
         return file;
     }
     std::string text;
-    if (!platform::ReadWholeFile(path, text)) {
+    if (!platform::ReadWholeFile(path, text, kLargestPackageFile)) {
         file.status = ChecksumFileStatus::Unreadable;
         return file;
     }
@@ -101,7 +101,7 @@ ChecksumFile ReadChecksumFile(const std::string& path) {
 
 std::string FileSha256(const std::string& path) {
     platform::File file;
-    if (!file.Open(path, platform::File::Mode::Read)) return std::string();
+    if (!file.Open(path, platform::File::Mode::Read, kLargestPackageFile)) return std::string();
     platform::Sha256 hash;
     char block[65536];
     for (std::int64_t got; (got = file.Read(block, sizeof block)) != 0;) {

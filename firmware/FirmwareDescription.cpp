@@ -20,7 +20,7 @@ std::string DateTextOf(const platform::File& file) {
 
 DescriptionStatus ReadFirmwareDescription(const std::string& path, FirmwareDescription& description) {
     platform::File file;
-    if (!file.Open(path, platform::File::Mode::Read)) return DescriptionStatus::OpenFailed;
+    if (!file.Open(path, platform::File::Mode::Read, kLargestPackageFile)) return DescriptionStatus::OpenFailed;
     description = {};
     CTextLineReader lines(file);
     CTextLineReader::Result result = lines.ReadLine(description.firmwareVersion);
@@ -32,7 +32,7 @@ DescriptionStatus ReadFirmwareDescription(const std::string& path, FirmwareDescr
 FirmwareCheck CheckFirmwareFile(const std::string& path) {
     platform::File file;
     FirmwareCheck check;
-    check.opened = file.Open(path, platform::File::Mode::Read);
+    check.opened = file.Open(path, platform::File::Mode::Read, kLargestPackageFile);
     if (check.opened) {
         check.dateText = DateTextOf(file);
         file.Close();

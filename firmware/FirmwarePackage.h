@@ -6,6 +6,9 @@
 
 constexpr const char* kDescriptionFileName = "Veltaro_TQ91_OBQ_ZQT.txt";
 constexpr const char* kPageImageName = "Hex.tmp";
+// Firmware is sent in pages with 4-byte offsets: a longer file would wrap them. The package's
+// other files are read under the same bound.
+constexpr std::int64_t kLargestPackageFile = std::int64_t{1} << 32;
 
 // Line 1 of the description is the version, line 2 the firmware file's name.
 struct FirmwareDescription {

@@ -37,7 +37,7 @@ CopyOutcome CopyPages(platform::File& source, platform::File& image, std::size_t
 PageImageResult BuildPageImage(const std::string& firmwarePath, const std::string& imagePath, int pageSize) {
     PageImageResult result;
     platform::File source;
-    if (!source.Open(firmwarePath, platform::File::Mode::Read)) {
+    if (!source.Open(firmwarePath, platform::File::Mode::Read, kLargestPackageFile)) {
         DeletePageImage(imagePath);
         result.status = PageImageStatus::SourceOpenFailed;
         return result;

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "fuzz/FuzzFile.h"
-#include "platform/WinApp.h"
+#include "platform/Profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool placed = [] {

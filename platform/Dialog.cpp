@@ -10,6 +10,15 @@ DialogBackend* g_backend = nullptr;
 bool MatchesById(EventKind kind) {
     return kind == EventKind::Command || kind == EventKind::Message || kind == EventKind::Notify;
 }
+
+bool HasItsPayload(EventKind kind, const EventArgs& args) {
+    switch (kind) {
+        case EventKind::Paint: return args.paint != nullptr;
+        case EventKind::CtlColor: return args.look != nullptr;
+        case EventKind::Notify: return args.notification != nullptr;
+        default: return true;
+    }
+}
 }  // namespace
 
 DialogBackend& CurrentDialogBackend() {
@@ -21,10 +30,11 @@ void SetDialogBackend(DialogBackend* backend) { g_backend = backend; }
 
 int CDialog::DoModal() { return CurrentDialogBackend().RunModal(*this, m_layout); }
 
-CDialog::DispatchResult CDialog::Dispatch(EventKind kind, unsigned id, WParam wParam, LParam lParam) {
+CDialog::DispatchResult CDialog::Dispatch(EventKind kind, unsigned id, const EventArgs& args) {
+    if (!HasItsPayload(kind, args)) return {false, 0};
     for (const MessageEntry& entry : GetMessageMap()) {
         if (entry.kind != kind || (MatchesById(kind) && entry.id != id)) continue;
-        MsgResult result = entry.invoke(*this, wParam, lParam);
+        MsgResult result = entry.invoke(*this, args);
         if (kind == EventKind::SysCommand) return {result != 0, 0};
         return {true, result};
     }

@@ -41,11 +41,11 @@ enum class EventKind {
     SysCommand,      // id = system menu command id (wParam)
     Timer,           // id ignored by the map lookup of timers; wParam = timer id
     Message,         // id = private window message number
-    Paint,           // lParam = PaintContext*
-    CtlColor,        // wParam = control id, lParam = ControlLook*
+    Paint,           // paint = the context to paint in
+    CtlColor,        // wParam = control id, look = what the dialog answers
     QueryDragIcon,
     Destroy,
-    Notify,          // id = control id; wParam = control id, lParam = const Notification*
+    Notify,          // id = control id; wParam = control id, notification = what it reports
 };
 
 // What a control reports through EventKind::Notify. The link controls (ControlKind::RichEditLink)
@@ -73,10 +73,21 @@ enum class CloseRequest {
     CloseCommand,  // the Close command of the system menu, the close box, Alt+F4
 };
 
+// What an event hands its handler: two values, and for the kinds that carry one, a typed
+// payload. No pointer travels as a number: a backend whose toolkit hands it one as a number
+// turns it into the payload before it dispatches.
+struct EventArgs {
+    WParam wParam = 0;
+    LParam lParam = 0;
+    PaintContext* paint = nullptr;                // Paint
+    ControlLook* look = nullptr;                  // CtlColor
+    const Notification* notification = nullptr;  // Notify
+};
+
 struct MessageEntry {
     EventKind kind;
     unsigned id;
-    MsgResult (*invoke)(CDialog& dialog, WParam wParam, LParam lParam);
+    MsgResult (*invoke)(CDialog& dialog, const EventArgs& args);
 };
 
 // What a window backend offers a dialog while its window exists.
@@ -90,7 +101,6 @@ public:
     virtual void EnableDlgItem(int id, bool enable) = 0;
     virtual bool IsDlgItemEnabled(int id) const = 0;
     virtual void ShowDlgItem(int id, bool show) = 0;
-    virtual bool IsDlgItemVisible(int id) const = 0;
     virtual void SetDlgItemToolTip(int id, const std::string& text) = 0;
     // Checks `check` and unchecks the others of first..last; 0 unchecks them all.
     virtual void CheckRadioButton(int first, int last, int check) = 0;
@@ -122,9 +132,6 @@ public:
     virtual void GetScreenSize(int& width, int& height) const = 0;
     virtual void GetWindowRect(int& left, int& top, int& width, int& height) const = 0;
     virtual void MoveWindow(int left, int top) = 0;
-    virtual bool IsMinimized() const = 0;
-    // Screen dots per inch, for point-size fonts.
-    virtual int LogicalDpiY() const = 0;
 
     virtual void EndDialog(int result) = 0;
 
@@ -163,8 +170,21 @@ public:
         bool handled;
         MsgResult result;
     };
-    // The one place where events meet handlers: the message map decides, defaults follow.
-    DispatchResult Dispatch(EventKind kind, unsigned id, WParam wParam = 0, LParam lParam = 0);
+    // The one place where events meet handlers: the message map decides, defaults follow. A
+    // Paint, CtlColor or Notify without its payload reaches no handler.
+    DispatchResult Dispatch(EventKind kind, unsigned id, const EventArgs& args);
+    DispatchResult Dispatch(EventKind kind, unsigned id, WParam wParam = 0, LParam lParam = 0) {
+        return Dispatch(kind, id, EventArgs{.wParam = wParam, .lParam = lParam});
+    }
+    // The events that carry a payload, each with its own type.
+    void DispatchPaint(PaintContext& paint) { Dispatch(EventKind::Paint, 0, EventArgs{.paint = &paint}); }
+    void DispatchCtlColor(int controlId, ControlLook& look) {
+        Dispatch(EventKind::CtlColor, 0, EventArgs{.wParam = static_cast<WParam>(controlId), .look = &look});
+    }
+    DispatchResult DispatchNotify(int controlId, const Notification& notification) {
+        return Dispatch(EventKind::Notify, static_cast<unsigned>(controlId),
+                        EventArgs{.wParam = static_cast<WParam>(controlId), .notification = &notification});
+    }
 
     // Backends attach themselves for the window's lifetime.
     void AttachHost(DialogHost* host) { m_host = host; }
@@ -217,7 +237,7 @@ inline int QuarterRuleTop(int screenHeight, int windowHeight) { return (screenHe
 // Message map entries. Each turns an event into a call of a member function of dialog class D.
 template <class D, void (D::*F)()>
 constexpr MessageEntry OnCommand(unsigned id) {
-    return {EventKind::Command, id, [](CDialog& d, WParam, LParam) -> MsgResult {
+    return {EventKind::Command, id, [](CDialog& d, const EventArgs&) -> MsgResult {
                 (static_cast<D&>(d).*F)();
                 return 0;
             }};
@@ -226,52 +246,52 @@ constexpr MessageEntry OnCommand(unsigned id) {
 // The handler answers whether it took the command; others go to the platform's default handling.
 template <class D, bool (D::*F)(unsigned)>
 constexpr MessageEntry OnSysCommandEntry() {
-    return {EventKind::SysCommand, 0, [](CDialog& d, WParam w, LParam) -> MsgResult {
-                return (static_cast<D&>(d).*F)(static_cast<unsigned>(w)) ? 1 : 0;
+    return {EventKind::SysCommand, 0, [](CDialog& d, const EventArgs& a) -> MsgResult {
+                return (static_cast<D&>(d).*F)(static_cast<unsigned>(a.wParam)) ? 1 : 0;
             }};
 }
 
 template <class D, void (D::*F)(unsigned)>
 constexpr MessageEntry OnTimerEntry() {
-    return {EventKind::Timer, 0, [](CDialog& d, WParam w, LParam) -> MsgResult {
-                (static_cast<D&>(d).*F)(static_cast<unsigned>(w));
+    return {EventKind::Timer, 0, [](CDialog& d, const EventArgs& a) -> MsgResult {
+                (static_cast<D&>(d).*F)(static_cast<unsigned>(a.wParam));
                 return 0;
             }};
 }
 
 template <class D, MsgResult (D::*F)(WParam, LParam)>
 constexpr MessageEntry OnMessage(unsigned message) {
-    return {EventKind::Message, message, [](CDialog& d, WParam w, LParam l) -> MsgResult {
-                return (static_cast<D&>(d).*F)(w, l);
+    return {EventKind::Message, message, [](CDialog& d, const EventArgs& a) -> MsgResult {
+                return (static_cast<D&>(d).*F)(a.wParam, a.lParam);
             }};
 }
 
 template <class D, void (D::*F)(PaintContext&)>
 constexpr MessageEntry OnPaintEntry() {
-    return {EventKind::Paint, 0, [](CDialog& d, WParam, LParam l) -> MsgResult {
-                (static_cast<D&>(d).*F)(*reinterpret_cast<PaintContext*>(l));
+    return {EventKind::Paint, 0, [](CDialog& d, const EventArgs& a) -> MsgResult {
+                (static_cast<D&>(d).*F)(*a.paint);
                 return 0;
             }};
 }
 
 template <class D, void (D::*F)(int, ControlLook&)>
 constexpr MessageEntry OnCtlColorEntry() {
-    return {EventKind::CtlColor, 0, [](CDialog& d, WParam w, LParam l) -> MsgResult {
-                (static_cast<D&>(d).*F)(static_cast<int>(w), *reinterpret_cast<ControlLook*>(l));
+    return {EventKind::CtlColor, 0, [](CDialog& d, const EventArgs& a) -> MsgResult {
+                (static_cast<D&>(d).*F)(static_cast<int>(a.wParam), *a.look);
                 return 0;
             }};
 }
 
 template <class D, MsgResult (D::*F)(int, const Notification&)>
 constexpr MessageEntry OnNotifyEntry(unsigned controlId) {
-    return {EventKind::Notify, controlId, [](CDialog& d, WParam w, LParam l) -> MsgResult {
-                return (static_cast<D&>(d).*F)(static_cast<int>(w), *reinterpret_cast<const Notification*>(l));
+    return {EventKind::Notify, controlId, [](CDialog& d, const EventArgs& a) -> MsgResult {
+                return (static_cast<D&>(d).*F)(static_cast<int>(a.wParam), *a.notification);
             }};
 }
 
 template <class D, void (D::*F)()>
 constexpr MessageEntry OnEvent(EventKind kind) {
-    return {kind, 0, [](CDialog& d, WParam, LParam) -> MsgResult {
+    return {kind, 0, [](CDialog& d, const EventArgs&) -> MsgResult {
                 (static_cast<D&>(d).*F)();
                 return 0;
             }};

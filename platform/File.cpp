@@ -2,9 +2,9 @@
 
 namespace platform {
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
+bool ReadWholeFile(const std::string& path, std::string& text, std::int64_t longest) {
     File file;
-    if (!file.Open(path, File::Mode::Read)) return false;
+    if (!file.Open(path, File::Mode::Read, longest)) return false;
     text.clear();
     char block[4096];
     for (std::int64_t got; (got = file.Read(block, sizeof block)) != 0;) {

@@ -3,12 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <limits>
 #include <string>
 
 namespace platform {
 
-// Firmware is sent in pages with 4-byte offsets: a longer file would wrap them.
-constexpr std::int64_t kLargestReadableFile = std::int64_t{1} << 32;
+// A file opened for reading may be of any length unless the caller hands in a bound.
+constexpr std::int64_t kAnyLength = std::numeric_limits<std::int64_t>::max();
 
 // Why an Open failed: what a message names instead of a guess.
 enum class OpenProblem {
@@ -39,8 +40,8 @@ public:
     File& operator=(const File&) = delete;
 
     // Fails for a folder, whatever the mode. For reading, fails for anything but a regular
-    // file of at most kLargestReadableFile bytes; a device or FIFO is not even opened.
-    bool Open(const std::string& path, Mode mode);
+    // file of at most longestRead bytes; a device or FIFO is not even opened.
+    bool Open(const std::string& path, Mode mode, std::int64_t longestRead = kAnyLength);
     void Close();
     bool IsOpen() const { return m_handle != kNoHandle; }
     // Why the last Open failed; None after one that succeeded.
@@ -66,8 +67,8 @@ private:
 
 bool FileExists(const std::string& path);
 
-// The whole of a regular file of at most kLargestReadableFile bytes; false for anything else.
-bool ReadWholeFile(const std::string& path, std::string& text);
+// The whole of a regular file of at most longest bytes; false for anything else.
+bool ReadWholeFile(const std::string& path, std::string& text, std::int64_t longest = kAnyLength);
 
 // What a path names, following links. A folder, a pipe, a device or a path that cannot be
 // looked at is Other: nothing the program writes or reads as a file.

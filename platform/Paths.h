@@ -11,8 +11,5 @@ std::string ProgramPath();
 std::string FolderOfPath(const std::string& path, char separator);
 // The file name of a path without folder and extension.
 std::string BaseNameWithoutExtension(const std::string& path, char separator);
-// The user's temporary folder, ending in a separator. On Linux a private folder of the user,
-// made fresh as <program>-XXXXXX where no private one is there; asked once per process.
-std::string TempFolder(const std::string& program);
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/WinApp.h"
+#include "platform/Profile.h"
 
 namespace platform {
 
@@ -11,9 +11,6 @@ class ProfileStore {
 public:
     ProfileStore(std::string company, std::string app) : m_company(std::move(company)), m_app(std::move(app)) {}
 
-    int GetInt(const std::string& section, const std::string& entry, int defaultValue) const {
-        return ReadProfileInt(m_company, m_app, section, entry, defaultValue);
-    }
     bool WriteInt(const std::string& section, const std::string& entry, int value) const {
         return WriteProfileInt(m_company, m_app, section, entry, value);
     }

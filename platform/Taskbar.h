@@ -16,7 +16,7 @@ public:
     virtual void SetValue(std::uint64_t done, std::uint64_t total) = 0;
 };
 
-// Normal: the value, page k of n; Error: the bar turns red where it stands; None: it goes.
+// Normal: the value, step k of n; Error: the bar turns red where it stands; None: it goes.
 void ShowProgressOnTaskbar(TaskbarButton& button, ProgressState state, int done, int total);
 
 }  // namespace platform

@@ -9,8 +9,8 @@ public:
     std::vector<TopLevelWindow> TopLevelWindowsTopDown() override {
         return platform::TopLevelWindowsTopDown();
     }
-    void PostWindowMessage(WindowRef window, unsigned message, WParam wParam, LParam lParam) override {
-        platform::PostWindowMessage(window, message, wParam, lParam);
+    void PostWindowMessage(WindowRef window, const WindowNotice& notice) override {
+        platform::PostWindowMessage(window, notice);
     }
 };
 

@@ -39,7 +39,6 @@ public:
     // The program file's name without its extension; Run sets it from the program's path.
     const std::string& AppName() const { return m_appName; }
     void SetAppName(const std::string& name) { m_appName = name; }
-    const std::string& Company() const { return m_company; }
     // The store that GetProfileInt and WriteProfileInt use, to hand to the layers below.
     ProfileStore Profile() const;
     // What Run returns to the process; 0 unless the application says otherwise.
@@ -53,13 +52,5 @@ private:
 };
 
 CWinApp* AfxGetApp();
-
-// Per-user integer settings under company, application and section; one half per OS.
-int ReadProfileInt(const std::string& company, const std::string& app, const std::string& section,
-                   const std::string& entry, int defaultValue);
-bool WriteProfileInt(const std::string& company, const std::string& app, const std::string& section,
-                     const std::string& entry, int value);
-// The file that holds those settings; empty where the system keeps them elsewhere (the registry).
-std::string ProfileFilePath(const std::string& company, const std::string& app);
 
 }  // namespace platform

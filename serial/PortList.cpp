@@ -1,14 +1,25 @@
-// The installed serial ports as the window's port table.
+#include "serial/PortList.h"
+
 #include <algorithm>
+#include <optional>
 
 #include "platform/SerialPorts.h"
-#include "serial/PortTable.h"
 
-bool ScanSerialPorts(int (&present)[platform::kHighestPortNumber], int (&table)[kPortButtonCount]) {
+int MarkPresentPorts(const std::vector<std::string>& names, int (&present)[platform::kHighestPortNumber]) {
+    int found = 0;
+    for (const std::string& name : names) {
+        const int port = platform::PortNumberOfName(name);
+        if (port == 0) continue;
+        present[port - 1] = 1;
+        ++found;
+    }
+    return found;
+}
+
+bool ListPresentPorts(int (&present)[platform::kHighestPortNumber]) {
     std::fill(std::begin(present), std::end(present), 0);
-    std::fill(std::begin(table), std::end(table), -1);
     const std::optional<std::vector<std::string>> names = platform::ReadInstalledSerialPortNames();
     if (!names) return false;
-    if (MarkPresentPorts(*names, present) > 0) FillPortTable(present, table);
+    MarkPresentPorts(*names, present);
     return true;
 }

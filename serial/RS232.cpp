@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "serial/BaseFrame.h"
-#include "serial/BusyWait.h"
+#include "serial/WaitAtLeast.h"
 
 namespace {
 

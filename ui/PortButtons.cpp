@@ -4,7 +4,7 @@
 #include "platform/WinApp.h"
 #include "resources/Resource.h"
 #include "resources/Strings.h"
-#include "serial/PortTable.h"
+#include "ui/PortTable.h"
 #include "ui/WindowTexts.h"
 #include "ui/ZELT_UpdateDlg.h"
 

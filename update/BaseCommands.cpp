@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "serial/BusyWait.h"
 #include "serial/RS232.h"
+#include "serial/WaitAtLeast.h"
 
 namespace {
 

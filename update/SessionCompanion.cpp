@@ -1,6 +1,6 @@
 // The port on loan from the companion test program.
+#include "companion/Companion.h"
 #include "platform/Clock.h"
-#include "serial/Companion.h"
 #include "update/UpdateSession.h"
 
 void CUpdateSession::AskCompanionForPort(int port) {

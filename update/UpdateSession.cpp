@@ -8,7 +8,7 @@
 #include "platform/SerialPorts.h"
 #include "record/TracingSeam.h"
 #include "record/TracingSerialDevice.h"
-#include "serial/BusyWait.h"
+#include "serial/WaitAtLeast.h"
 #include "update/BaseCommands.h"
 #include "update/OpenFailureTexts.h"
 #include "update/Protocol.h"

@@ -23,10 +23,10 @@ int OpenFlags(File::Mode mode) {
     return O_RDONLY;
 }
 
-// What is read is a file that someone named in a description file: a FIFO would block the
-// open, a device such as /dev/zero never ends, and opening a tty raises its modem lines.
-bool IsReadableFile(const struct stat& info) {
-    return S_ISREG(info.st_mode) && info.st_size <= kLargestReadableFile;
+// What is read may be a name that a user wrote down: a FIFO would block the open, a device such
+// as /dev/zero never ends, and opening a tty raises its modem lines.
+bool IsReadableFile(const struct stat& info, std::int64_t longest) {
+    return S_ISREG(info.st_mode) && info.st_size <= longest;
 }
 
 // Refused access: the user's own file without the right, or one that another user owns.
@@ -52,11 +52,11 @@ OpenProblem ProblemOfErrno(int error, const std::string& path) {
 }
 
 // Checked before the open, so that no device is opened at all, and again on what was opened.
-OpenProblem ProblemBeforeOpen(const std::string& path, File::Mode mode) {
+OpenProblem ProblemBeforeOpen(const std::string& path, File::Mode mode, std::int64_t longestRead) {
     struct stat info{};
     if (mode == File::Mode::Read) {
         if (stat(path.c_str(), &info) != 0) return ProblemOfErrno(errno, path);
-        return IsReadableFile(info) ? OpenProblem::None : OpenProblem::NotAFile;
+        return IsReadableFile(info, longestRead) ? OpenProblem::None : OpenProblem::NotAFile;
     }
     if (mode != File::Mode::ReadWriteExclusive || lstat(path.c_str(), &info) != 0) return OpenProblem::None;
     if (S_ISLNK(info.st_mode)) return OpenProblem::Link;
@@ -64,13 +64,13 @@ OpenProblem ProblemBeforeOpen(const std::string& path, File::Mode mode) {
     return S_ISREG(info.st_mode) ? OpenProblem::None : OpenProblem::NotAFile;
 }
 
-// A folder opens for reading here but is no file, as on Windows: a firmware name that is
-// empty must not pass for a file because the program folder itself opens.
-OpenProblem ProblemOfOpened(int fd, File::Mode mode) {
+// A folder opens for reading here but is no file, as on Windows: an empty name after a folder
+// must not pass for a file because the folder itself opens.
+OpenProblem ProblemOfOpened(int fd, File::Mode mode, std::int64_t longestRead) {
     struct stat info{};
     if (fstat(fd, &info) != 0) return OpenProblem::Other;
     if (S_ISDIR(info.st_mode)) return OpenProblem::Folder;
-    if (mode == File::Mode::Read) return IsReadableFile(info) ? OpenProblem::None : OpenProblem::NotAFile;
+    if (mode == File::Mode::Read) return IsReadableFile(info, longestRead) ? OpenProblem::None : OpenProblem::NotAFile;
     return mode == File::Mode::ReadWriteExclusive && !S_ISREG(info.st_mode) ? OpenProblem::NotAFile
                                                                              : OpenProblem::None;
 }
@@ -85,12 +85,12 @@ OpenProblem LockStillNamed(int fd, const std::string& path) {
     return same ? OpenProblem::None : OpenProblem::Absent;
 }
 
-OpenProblem OpenFd(const std::string& path, File::Mode mode, int& fd) {
+OpenProblem OpenFd(const std::string& path, File::Mode mode, std::int64_t longestRead, int& fd) {
     fd = -1;
-    if (const OpenProblem before = ProblemBeforeOpen(path, mode); before != OpenProblem::None) return before;
+    if (const OpenProblem before = ProblemBeforeOpen(path, mode, longestRead); before != OpenProblem::None) return before;
     const int opened = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0600);
     if (opened < 0) return ProblemOfErrno(errno, path);
-    OpenProblem problem = ProblemOfOpened(opened, mode);
+    OpenProblem problem = ProblemOfOpened(opened, mode, longestRead);
     // A new file is locked as well: another run that opens it before the first bytes are in must
     // wait, not write at the same offset.
     const bool locked = mode == File::Mode::ReadWriteExclusive || mode == File::Mode::CreateNew;
@@ -104,10 +104,10 @@ OpenProblem OpenFd(const std::string& path, File::Mode mode, int& fd) {
 }
 }  // namespace
 
-bool File::Open(const std::string& path, Mode mode) {
+bool File::Open(const std::string& path, Mode mode, std::int64_t longestRead) {
     Close();
     int fd = -1;
-    m_problem = OpenFd(path, mode, fd);
+    m_problem = OpenFd(path, mode, longestRead, fd);
     if (fd < 0) return false;
     m_handle = fd;
     return true;

@@ -5,7 +5,7 @@
 
 #include "platform/File.h"
 #include "platform/Folders.h"
-#include "platform/WinApp.h"
+#include "platform/Profile.h"
 #include "platform/posix/ConfigFolder.h"
 
 namespace platform {

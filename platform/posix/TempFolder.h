@@ -1,6 +1,6 @@
 #pragma once
-// The page image's folder on Linux. The image is written at start of a run and read page by
-// page later: whoever can reach its folder could swap the firmware that is sent.
+// The temporary folder on Linux. What is written there may be read back much later: whoever
+// could reach the folder could swap it in between.
 #include <string>
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Paths.h"
+#include "platform/TempFolder.h"
 #include "platform/posix/TempFolder.h"
 
 namespace platform {
@@ -24,8 +24,8 @@ std::string EnvironmentFolder(const char* name) {
     return value != nullptr && value[0] == '/' ? std::string(value) : std::string();
 }
 
-// Removes what this process left in a folder it made: plain files only (a page image that a
-// run could not delete), then the folder itself if that left it empty. Best effort.
+// Removes what this process left in a folder it made: plain files only (one that its
+// writer could not delete), then the folder itself if that left it empty. Best effort.
 void RemoveMadeFolder(const std::string& folder) {
     if (DIR* entries = opendir(folder.c_str())) {
         while (const dirent* entry = readdir(entries)) {

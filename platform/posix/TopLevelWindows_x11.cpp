@@ -173,17 +173,17 @@ std::vector<TopLevelWindow> TopLevelWindowsTopDown() {
     return result;
 }
 
-void PostWindowMessage(WindowRef window, unsigned message, WParam wParam, LParam lParam) {
+void PostWindowMessage(WindowRef window, const WindowNotice& notice) {
     XConnection x;
     if (x.display() == nullptr) return;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = x.AtomNamed("_QUENDREL_WINDOW_MESSAGE");
+    event.xclient.message_type = x.AtomNamed(notice.channel.c_str());
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(message);
-    event.xclient.data.l[1] = static_cast<long>(wParam);
-    event.xclient.data.l[2] = static_cast<long>(lParam);
+    event.xclient.data.l[0] = static_cast<long>(notice.message);
+    event.xclient.data.l[1] = static_cast<long>(notice.wParam);
+    event.xclient.data.l[2] = static_cast<long>(notice.lParam);
     XSendEvent(x.display(), window, False, NoEventMask, &event);
     XFlush(x.display());
 }

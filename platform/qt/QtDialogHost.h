@@ -17,7 +17,6 @@ public:
     void EnableDlgItem(int id, bool enable) override;
     bool IsDlgItemEnabled(int id) const override;
     void ShowDlgItem(int id, bool show) override;
-    bool IsDlgItemVisible(int id) const override;
     void SetDlgItemToolTip(int id, const std::string& text) override;
     void CheckRadioButton(int first, int last, int check) override;
     int GetCheckedRadioButton(int first, int last) const override;
@@ -40,8 +39,6 @@ public:
     void GetScreenSize(int& width, int& height) const override;
     void GetWindowRect(int& left, int& top, int& width, int& height) const override;
     void MoveWindow(int left, int top) override;
-    bool IsMinimized() const override;
-    int LogicalDpiY() const override;
 
     void EndDialog(int result) override;
     // The window manager marks the window as wanting attention; nothing when it is active.

@@ -127,7 +127,7 @@ void QtDialogWindow::paintEvent(QPaintEvent* /*event*/) { PaintWindow(); }
 void QtDialogWindow::PaintWindow() {
     QPainter painter(this);
     QtPaintContext context(*this, painter);
-    m_dialog.Dispatch(EventKind::Paint, 0, 0, reinterpret_cast<LParam>(static_cast<PaintContext*>(&context)));
+    m_dialog.DispatchPaint(context);
 }
 
 }  // namespace platform::qt

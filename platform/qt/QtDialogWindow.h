@@ -9,7 +9,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/qt/DialogUnits.h"
-#include "platform/qt/QtControls.h"
+#include "platform/qt/QtControlSet.h"
 
 namespace platform::qt {
 

@@ -59,8 +59,7 @@ void QtLinkText::focusInEvent(QFocusEvent* event) {
 
 void QtLinkText::Report(NotifyCode code) {
     Notification notification{code, 0, static_cast<int>(ToStdString(text()).size())};
-    m_dialog.Dispatch(EventKind::Notify, static_cast<unsigned>(m_id), static_cast<WParam>(m_id),
-                      reinterpret_cast<LParam>(&notification));
+    m_dialog.DispatchNotify(m_id, notification);
 }
 
 }  // namespace platform::qt

@@ -26,7 +26,7 @@ QtStaticText::QtStaticText(const ControlTemplate& control, CDialog& dialog, cons
 
 ControlLook QtStaticText::AskLook() {
     ControlLook look;
-    m_dialog.Dispatch(EventKind::CtlColor, 0, static_cast<WParam>(m_id), reinterpret_cast<LParam>(&look));
+    m_dialog.DispatchCtlColor(m_id, look);
     return look;
 }
 

@@ -43,11 +43,6 @@ bool TerminalWindow::IsDlgItemEnabled(int id) const {
 
 void TerminalWindow::ShowDlgItem(int id, bool show) { m_controls[id].visible = show; }
 
-bool TerminalWindow::IsDlgItemVisible(int id) const {
-    auto found = m_controls.find(id);
-    return found != m_controls.end() && found->second.visible;
-}
-
 void TerminalWindow::SetDlgItemToolTip(int id, const std::string& text) { m_controls[id].toolTip = text; }
 
 void TerminalWindow::CheckRadioButton(int first, int last, int check) {

@@ -29,7 +29,6 @@ public:
     void EnableDlgItem(int id, bool enable) override;
     bool IsDlgItemEnabled(int id) const override;
     void ShowDlgItem(int id, bool show) override;
-    bool IsDlgItemVisible(int id) const override;
     void SetDlgItemToolTip(int id, const std::string& text) override;
     void CheckRadioButton(int first, int last, int check) override;
     int GetCheckedRadioButton(int first, int last) const override;
@@ -47,8 +46,6 @@ public:
     void GetScreenSize(int& width, int& height) const override;
     void GetWindowRect(int& left, int& top, int& width, int& height) const override;
     void MoveWindow(int, int) override {}
-    bool IsMinimized() const override { return false; }
-    int LogicalDpiY() const override { return 96; }
     void EndDialog(int result) override;
 
     bool Ended() const { return m_ended; }

@@ -40,12 +40,12 @@ HANDLE OpenHandle(const std::string& utf8Path, File::Mode mode) {
     return INVALID_HANDLE_VALUE;
 }
 
-// What is read is a file that someone named in a description file: a pipe or a device such as
-// a COM port is no firmware, and a longer file would wrap the pages' 4-byte offsets.
-bool IsReadableFile(HANDLE handle) {
+// What is read may be a name that a user wrote down: a pipe or a device such as a COM port is
+// no file to read; a file longer than the caller's bound is refused too.
+bool IsReadableFile(HANDLE handle, std::int64_t longest) {
     LARGE_INTEGER size;
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size)) return false;
-    return size.QuadPart <= kLargestReadableFile;
+    return size.QuadPart <= longest;
 }
 
 OpenProblem ProblemOfError(DWORD error, const std::string& utf8Path) {
@@ -79,14 +79,14 @@ int DayOfYear(const SYSTEMTIME& time) {
 
 }  // namespace
 
-bool File::Open(const std::string& path, Mode mode) {
+bool File::Open(const std::string& path, Mode mode, std::int64_t longestRead) {
     Close();
     HANDLE handle = OpenHandle(path, mode);
     if (handle == INVALID_HANDLE_VALUE) {
         m_problem = ProblemOfError(GetLastError(), path);
         return false;
     }
-    if ((mode == Mode::Read && !IsReadableFile(handle)) || (mode == Mode::ReadWriteExclusive && !IsDiskFile(handle))) {
+    if ((mode == Mode::Read && !IsReadableFile(handle, longestRead)) || (mode == Mode::ReadWriteExclusive && !IsDiskFile(handle))) {
         CloseHandle(handle);
         m_problem = OpenProblem::NotAFile;
         return false;

@@ -23,15 +23,4 @@ std::string ProgramPath() {
     }
 }
 
-// The platform's temporary path in its long form. A long form that does not fit the
-// 260-character buffer counts as a failure, like a failing conversion.
-std::string TempFolder(const std::string& /*program*/) {
-    wchar_t shortPath[260] = L"";
-    wchar_t longPath[260] = L"";
-    GetTempPathW(260, shortPath);
-    DWORD length = GetLongPathNameW(shortPath, longPath, 260);
-    if (length == 0 || length >= 260) return "C:\\";
-    return win32::Utf8(longPath, length);
-}
-
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/WinApp.h"
+#include "platform/Profile.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/WideText.h"
 

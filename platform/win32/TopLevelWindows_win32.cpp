@@ -20,8 +20,8 @@ std::vector<TopLevelWindow> TopLevelWindowsTopDown() {
     return windows;
 }
 
-void PostWindowMessage(WindowRef window, unsigned message, WParam wParam, LParam lParam) {
-    PostMessageW(reinterpret_cast<HWND>(window), message, wParam, lParam);
+void PostWindowMessage(WindowRef window, const WindowNotice& notice) {
+    PostMessageW(reinterpret_cast<HWND>(window), notice.message, notice.wParam, notice.lParam);
 }
 
 }  // namespace platform

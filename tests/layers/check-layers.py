@@ -2,7 +2,7 @@
 """Fails on any include of a folder above the including file's own.
 
 One include root serves the whole tree, so the compiler alone would accept a back edge.
-The order: app -> ui -> update -> record -> (firmware, serial) -> resources -> platform.
+The order: app -> ui -> update -> record -> (firmware, serial, companion) -> resources -> platform.
 
 Tests sit at their layer: tests/<folder> at its folder's, tests/qt and tests/terminal at app's
 (they drive the window through app/), tests/support at update's (a fake view, device and clock,
@@ -14,6 +14,8 @@ import re
 import sys
 
 LEVEL = {"platform": 0, "resources": 1, "firmware": 2, "serial": 2, "record": 3, "update": 4, "ui": 5, "app": 6}
+# The companion hand-off is desktop messaging, not serial I/O: a folder of its own at serial's level.
+LEVEL["companion"] = LEVEL["serial"]
 WHOLE_PROGRAM = 7
 # Each test folder and the source folder whose level it takes; None: above the whole program.
 TEST_LAYER = {folder: folder for folder in LEVEL}
@@ -39,7 +41,8 @@ def included_layer(path):
 
 def source_edge(own, included):
     kind, folder, level = included
-    # Siblings are as bad as a folder above: firmware/ and serial/ know nothing of each other.
+    # Siblings are as bad as a folder above: firmware/, serial/ and companion/ know nothing of each
+    # other.
     return kind == "test" or (folder != own and level >= LEVEL[own])
 
 

@@ -49,7 +49,6 @@ std::string FakeDialogHost::GetDlgItemText(int id) const { return m_controls[id]
 void FakeDialogHost::EnableDlgItem(int id, bool enable) { m_controls[id].enabled = enable; }
 bool FakeDialogHost::IsDlgItemEnabled(int id) const { return m_controls[id].enabled; }
 void FakeDialogHost::ShowDlgItem(int id, bool show) { m_controls[id].visible = show; }
-bool FakeDialogHost::IsDlgItemVisible(int id) const { return m_controls[id].visible; }
 void FakeDialogHost::SetDlgItemToolTip(int id, const std::string& text) { m_controls[id].toolTip = text; }
 
 void FakeDialogHost::CheckRadioButton(int first, int last, int check) {

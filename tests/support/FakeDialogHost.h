@@ -79,7 +79,6 @@ public:
     void EnableDlgItem(int id, bool enable) override;
     bool IsDlgItemEnabled(int id) const override;
     void ShowDlgItem(int id, bool show) override;
-    bool IsDlgItemVisible(int id) const override;
     void SetDlgItemToolTip(int id, const std::string& text) override;
     void CheckRadioButton(int first, int last, int check) override;
     int GetCheckedRadioButton(int first, int last) const override;
@@ -97,8 +96,6 @@ public:
     void GetScreenSize(int& width, int& height) const override;
     void GetWindowRect(int& left, int& top, int& width, int& height) const override;
     void MoveWindow(int left, int top) override;
-    bool IsMinimized() const override { return false; }
-    int LogicalDpiY() const override { return 96; }
     void EndDialog(int result) override;
     void ShowProgress(platform::ProgressState state, int done, int total) override {
         progress.push_back({state, done, total});

@@ -29,9 +29,7 @@ protected:
 
     platform::MsgResult Notify(int id, NotifyCode code, int first = 0, int end = -1) {
         Notification notification{code, first, end < 0 ? static_cast<int>(host.Text(id).size()) : end};
-        return about.Dispatch(platform::EventKind::Notify, static_cast<unsigned>(id), static_cast<platform::WParam>(id),
-                              reinterpret_cast<platform::LParam>(&notification))
-            .result;
+        return about.DispatchNotify(id, notification).result;
     }
 
     FakeDesktop desktop;

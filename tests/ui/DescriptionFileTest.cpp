@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "firmware/FirmwarePackage.h"
 #include "platform/File.h"
 #include "resources/Resource.h"
 #include "tests/ui/FirmwareWindow.h"
@@ -134,7 +135,7 @@ TEST_F(DescriptionFile, AFirmwareThatIsNoRegularFileOfAtMost4GiBIsRefusedAsUnope
     std::filesystem::create_symlink("/dev/zero", program / "zero.bin");
     std::filesystem::create_directories(program / "sub");
     program.WriteFile("huge.bin", "");
-    std::filesystem::resize_file(program / "huge.bin", platform::kLargestReadableFile + 1);
+    std::filesystem::resize_file(program / "huge.bin", kLargestPackageFile + 1);
     for (const std::string name : {"fifo.bin", "zero.bin", "sub/../../../../../../../../dev/zero", "huge.bin"}) {
         SCOPED_TRACE(name);
         program.WriteFile(kDescriptionName, "1.07\n" + name + "\n");
@@ -146,7 +147,7 @@ TEST_F(DescriptionFile, AFirmwareThatIsNoRegularFileOfAtMost4GiBIsRefusedAsUnope
         EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
     }
     // Exactly 4 GiB still fits: its last page starts at offset 0xFFFFFF00.
-    std::filesystem::resize_file(program / "huge.bin", platform::kLargestReadableFile);
+    std::filesystem::resize_file(program / "huge.bin", kLargestPackageFile);
     host.messageBoxes.clear();
     dialog.LoadFirmwareDescription();
     EXPECT_TRUE(host.messageBoxes.empty());

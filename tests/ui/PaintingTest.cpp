@@ -63,7 +63,7 @@ public:
 class Painting : public ::testing::Test {
 protected:
     Painting() : dialog(session) {}
-    void Paint() { dialog.Dispatch(platform::EventKind::Paint, 0, 0, reinterpret_cast<platform::LParam>(&paint)); }
+    void Paint() { dialog.DispatchPaint(paint); }
     // Initialised, the window has its logo ready.
     void Open() {
         session.SetFolders(folder.Path(), folder.Path());
@@ -159,8 +159,7 @@ TEST_P(LineLook, FollowsTheControlAndTheState) {
     CZELT_UpdateDlg dialog(session);
     const ControlLook untouched{false, false, Color{1, 2, 3}};
     ControlLook look = untouched;
-    dialog.Dispatch(platform::EventKind::CtlColor, 0, static_cast<platform::WParam>(GetParam().controlId),
-                    reinterpret_cast<platform::LParam>(&look));
+    dialog.DispatchCtlColor(GetParam().controlId, look);
     if (!GetParam().boldIn) {
         EXPECT_FALSE(look.bold);
         EXPECT_FALSE(look.customColor);
@@ -185,12 +184,21 @@ INSTANTIATE_TEST_SUITE_P(
         return std::to_string(test.param.controlId) + (test.param.armed != 0 ? "_Armed" : "_NotArmed");
     });
 
+// Paint and look events come with their payload; one sent as bare values reaches no handler,
+// so nothing reads a context or a look that is not there.
+TEST(TypedDispatch, APaintOrLookWithoutItsPayloadIsNotHandled) {
+    CUpdateSession session{TestSettings(), TestIdentity()};
+    CZELT_UpdateDlg dialog(session);
+    for (platform::EventKind kind : {platform::EventKind::Paint, platform::EventKind::CtlColor})
+        EXPECT_FALSE(dialog.Dispatch(kind, 0, IDC_STEP_LINE).handled);
+}
+
 // The step line is always green and bold.
 TEST(LineLook, TheStepLineIsDrawnInTheStepColour) {
     CUpdateSession session{TestSettings(), TestIdentity()};
     CZELT_UpdateDlg dialog(session);
     ControlLook look;
-    dialog.Dispatch(platform::EventKind::CtlColor, 0, IDC_STEP_LINE, reinterpret_cast<platform::LParam>(&look));
+    dialog.DispatchCtlColor(IDC_STEP_LINE, look);
     EXPECT_TRUE(look.bold);
     EXPECT_EQ(look.textColor, (Color{0, 128, 0}));
 }

@@ -17,10 +17,10 @@
 
 #include "platform/WinApp.h"
 #include "resources/Resource.h"
-#include "serial/PortTable.h"
 #include "serial/RS232.h"
 #include "tests/serial/FakePortMap.h"
 #include "tests/support/FakeDialogHost.h"
+#include "ui/PortTable.h"
 #include "ui/ZELT_UpdateDlg.h"
 #include "tests/support/TestProgram.h"
 

@@ -258,7 +258,7 @@ TEST_F(UpdateRun, AnArmedRunHoldsTheWindowAgainstEscCloseAndShowsTheResultLineIn
     platform::ControlLook look;
     auto resultLook = [&] {
         look = {};
-        dialog.Dispatch(platform::EventKind::CtlColor, 0, IDC_RESULT_LINE, reinterpret_cast<platform::LParam>(&look));
+        dialog.DispatchCtlColor(IDC_RESULT_LINE, look);
         return look.customColor ? look.textColor : platform::Color{1, 1, 1};
     };
     EXPECT_EQ(resultLook(), (platform::Color{1, 1, 1}));

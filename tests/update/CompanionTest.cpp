@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "companion/Companion.h"
 #include "platform/TopLevelWindows.h"
 #include "resources/Resource.h"
-#include "serial/Companion.h"
 #include "tests/support/FakeClock.h"
 #include "update/UpdateSession.h"
 #include "tests/support/TestProgram.h"
@@ -23,9 +23,8 @@ struct Post {
 class FakeDesktop : public platform::Desktop {
 public:
     std::vector<platform::TopLevelWindow> TopLevelWindowsTopDown() override { return windows; }
-    void PostWindowMessage(platform::WindowRef window, unsigned message, platform::WParam wParam,
-                           platform::LParam lParam) override {
-        posts.push_back({window, message, wParam, lParam});
+    void PostWindowMessage(platform::WindowRef window, const platform::WindowNotice& notice) override {
+        posts.push_back({window, notice.message, notice.wParam, notice.lParam});
     }
     std::vector<platform::TopLevelWindow> windows;
     std::vector<Post> posts;

@@ -140,7 +140,7 @@ TEST_F(CompanionOnX11, WithoutDisplayThereAreNoWindowsAndPostsGoNowhere) {
     for (const char* name : {"", ":999"}) {
         setenv("DISPLAY", name, 1);
         EXPECT_TRUE(platform::TopLevelWindowsTopDown().empty()) << name;
-        platform::PostWindowMessage(window, 32869, 1001, 3);
+        platform::PostWindowMessage(window, {"_QUENDREL_WINDOW_MESSAGE", 32869, 1001, 3});
     }
     unsetenv("DISPLAY");
     EXPECT_TRUE(platform::TopLevelWindowsTopDown().empty());
@@ -151,7 +151,7 @@ TEST_F(CompanionOnX11, APostToAWindowThatIsGoneIsIgnored) {
     Window stays = CreateWindow("Stays");
     XDestroyWindow(display, gone);
     XSync(display, False);
-    platform::PostWindowMessage(gone, 32869, 1001, 3);  // a fatal X error would end the program here
+    platform::PostWindowMessage(gone, {"_QUENDREL_WINDOW_MESSAGE", 32869, 1001, 3});  // a fatal X error would end the program here
     EXPECT_EQ(WalkOver({gone, stays}).size(), 1u);
 }
 

@@ -35,8 +35,7 @@ INT_PTR ControlLooks::ColorStatic(CDialog& dialog, HWND window, HDC dc, HWND con
     LRESULT brush = DefWindowProcW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                                    reinterpret_cast<LPARAM>(control));
     ControlLook look;
-    dialog.Dispatch(EventKind::CtlColor, 0, static_cast<WParam>(GetDlgCtrlID(control)),
-                    reinterpret_cast<LParam>(&look));
+    dialog.DispatchCtlColor(GetDlgCtrlID(control), look);
     UseFont(window, control, dc, look.bold);
     if (!look.bold && !look.customColor) return static_cast<INT_PTR>(brush);
     if (look.customColor) SetTextColor(dc, RGB(look.textColor.r, look.textColor.g, look.textColor.b));

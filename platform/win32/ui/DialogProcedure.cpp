@@ -52,7 +52,7 @@ bool IsLinkControl(const DialogTemplate& layout, unsigned id) {
 INT_PTR OnLinkFocus(ModalWindow& state, unsigned id) {
     Notification notification{NotifyCode::FocusGained, 0, 0};
     CDialog& dialog = state.host.Dialog();
-    return dialog.Dispatch(EventKind::Notify, id, id, reinterpret_cast<LParam>(&notification)).handled ? TRUE : FALSE;
+    return dialog.DispatchNotify(static_cast<int>(id), notification).handled ? TRUE : FALSE;
 }
 
 INT_PTR OnCommand(ModalWindow& state, WPARAM wParam) {
@@ -95,9 +95,7 @@ INT_PTR OnNotify(HWND window, ModalWindow& state, LPARAM lParam) {
     const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
     Notification notification;
     if (!ReadLinkNotification(header, notification)) return FALSE;
-    auto id = static_cast<unsigned>(header.idFrom);
-    CDialog::DispatchResult answer =
-        state.host.Dialog().Dispatch(EventKind::Notify, id, id, reinterpret_cast<LParam>(&notification));
+    CDialog::DispatchResult answer = state.host.Dialog().DispatchNotify(static_cast<int>(header.idFrom), notification);
     return answer.handled ? Handled(window, answer.result) : FALSE;
 }
 
@@ -105,8 +103,7 @@ INT_PTR OnNotify(HWND window, ModalWindow& state, LPARAM lParam) {
 // the controls and their texts are the platform's, which is all a dialog's default painting does.
 INT_PTR OnPaint(HWND window, ModalWindow& state) {
     Win32PaintContext paint(window);
-    auto* context = static_cast<PaintContext*>(&paint);
-    state.host.Dialog().Dispatch(EventKind::Paint, 0, 0, reinterpret_cast<LParam>(context));
+    state.host.Dialog().DispatchPaint(paint);
     return TRUE;
 }
 

@@ -43,10 +43,6 @@ bool Win32DialogHost::IsDlgItemEnabled(int id) const { return IsWindowEnabled(It
 void Win32DialogHost::ShowDlgItem(int id, bool show) { ShowWindow(Item(id), show ? SW_SHOW : SW_HIDE); }
 
 // The control's own flag: the window as a whole may not be shown yet.
-bool Win32DialogHost::IsDlgItemVisible(int id) const {
-    return (GetWindowLongPtrW(Item(id), GWL_STYLE) & WS_VISIBLE) != 0;
-}
-
 // One tooltip control for the window, made with the first tip; each control is a tool of it,
 // its mouse messages relayed by the control's subclass. An empty text takes the tip away.
 void Win32DialogHost::SetDlgItemToolTip(int id, const std::string& text) {
@@ -179,8 +175,6 @@ void Win32DialogHost::GetWindowRect(int& left, int& top, int& width, int& height
 void Win32DialogHost::MoveWindow(int left, int top) {
     SetWindowPos(m_window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
-
-bool Win32DialogHost::IsMinimized() const { return IsIconic(m_window) != FALSE; }
 
 int Win32DialogHost::LogicalDpiY() const {
     HDC screen = GetDC(nullptr);

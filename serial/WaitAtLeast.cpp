@@ -1,4 +1,4 @@
-#include "serial/BusyWait.h"
+#include "serial/WaitAtLeast.h"
 
 #include "platform/Clock.h"
 

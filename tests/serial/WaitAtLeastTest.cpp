@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <iostream>
 
+#include "serial/WaitAtLeast.h"
 #include "tests/support/FakeClock.h"
-#include "serial/BusyWait.h"
 
 namespace {
 
-TEST(BusyWait, ZeroReturnsAtOnce) {
+TEST(WaitAtLeast, ZeroReturnsAtOnce) {
     FakeClock clock;
     ScopedClock useClock(clock);
     WaitAtLeast(0);
@@ -20,7 +20,7 @@ TEST(BusyWait, ZeroReturnsAtOnce) {
     EXPECT_EQ(clock.now, 1000u);
 }
 
-TEST(BusyWait, AWaitAcrossTheTickCounterWrapLastsTheGivenTime) {
+TEST(WaitAtLeast, AWaitAcrossTheTickCounterWrapLastsTheGivenTime) {
     FakeClock clock(0xFFFFFF00u);
     ScopedClock useClock(clock);
     WaitAtLeast(500);
@@ -40,7 +40,7 @@ public:
     int waits = 0;
 };
 
-TEST(BusyWait, EndsOnlyWhenTheTickCounterHasMovedByTheGivenTime) {
+TEST(WaitAtLeast, EndsOnlyWhenTheTickCounterHasMovedByTheGivenTime) {
     const std::uint32_t asked[] = {1, 10, 30, 200};
     for (std::uint32_t ms : asked) {
         CoarseClock clock;
@@ -60,7 +60,7 @@ double ThreadCpuMs() {
 
 // The real clock: never shorter than asked, well under a millisecond over, and no core kept busy.
 // A loaded machine may wake the thread late now and then, so the best of five rounds counts.
-TEST(BusyWait, RealWaitsAreNeverShortAndBarelyLong) {
+TEST(WaitAtLeast, RealWaitsAreNeverShortAndBarelyLong) {
     const std::uint32_t asked[] = {1, 2, 3, 5, 10, 20, 30};
     double worstOvershootMs = 0;
     double worstBestOvershootMs = 0;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "serial/Companion.h"
+#include "companion/Companion.h"
 
 namespace {
 

@@ -1,15 +1,9 @@
-#include "serial/PortTable.h"
+#include "ui/PortTable.h"
 
-int MarkPresentPorts(const std::vector<std::string>& names, int (&present)[platform::kHighestPortNumber]) {
-    int found = 0;
-    for (const std::string& name : names) {
-        const int port = platform::PortNumberOfName(name);
-        if (port == 0) continue;
-        present[port - 1] = 1;
-        ++found;
-    }
-    return found;
-}
+#include <algorithm>
+#include <iterator>
+
+#include "serial/PortList.h"
 
 void FillPortTable(const int (&present)[platform::kHighestPortNumber], int (&table)[kPortButtonCount]) {
     int slot = 0;
@@ -21,4 +15,11 @@ int ChoosePortSlot(const int (&table)[kPortButtonCount], int wantedPort) {
     for (int slot = 0; wantedPort != -1 && slot < kPortButtonCount; ++slot)
         if (table[slot] == wantedPort) return slot;
     return table[0] != -1 ? 0 : -1;
+}
+
+bool ScanSerialPorts(int (&present)[platform::kHighestPortNumber], int (&table)[kPortButtonCount]) {
+    std::fill(std::begin(table), std::end(table), -1);
+    if (!ListPresentPorts(present)) return false;
+    FillPortTable(present, table);
+    return true;
 }

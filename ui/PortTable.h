@@ -1,13 +1,8 @@
 #pragma once
-// The rules that turn the system's list of port names into the window's port buttons.
-#include <string>
-#include <vector>
-
+// The rules that turn the installed ports into the window's port buttons.
 #include "platform/PortName.h"
 #include "resources/Resource.h"
 
-// Sets present[n - 1] to 1 for every port that a name stands for; returns how many names did.
-int MarkPresentPorts(const std::vector<std::string>& names, int (&present)[platform::kHighestPortNumber]);
 // The lowest present ports, ascending, each once, into the slots; the rest stay as they are.
 void FillPortTable(const int (&present)[platform::kHighestPortNumber], int (&table)[kPortButtonCount]);
 // The slot to check: the wanted port's, else slot 0 when it holds a port, else -1.

@@ -1,6 +1,6 @@
 // The companion test program may hold the port we want: it is asked by window message to
 // release it, and told afterwards that the port is free again. Nothing is awaited back.
-#include "serial/Companion.h"
+#include "companion/Companion.h"
 
 #include <cstddef>
 
@@ -12,6 +12,8 @@ namespace {
 constexpr std::size_t kTitleChars = 99;  // a title buffer of 100 characters
 constexpr platform::WParam kReleasePort = 1001;
 constexpr platform::WParam kPortFree = 1002;
+// The name the companion knows our notices by on X11 (the client message's type).
+constexpr const char* kNoticeChannel = "_QUENDREL_WINDOW_MESSAGE";
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -29,7 +31,7 @@ int PostToCompanions(platform::WParam code, int port) {
     int reached = 0;
     for (const platform::TopLevelWindow& window : desktop.TopLevelWindowsTopDown()) {
         if (!window.visible || !IsCompanionTitle(window.title)) continue;
-        desktop.PostWindowMessage(window.handle, WM_COMPANION_PORT, code, port);
+        desktop.PostWindowMessage(window.handle, {kNoticeChannel, WM_COMPANION_PORT, code, port});
         ++reached;
     }
     return reached;
