@@ -28,12 +28,14 @@ bool Passing(platform::OpenProblem problem) {
     return problem == platform::OpenProblem::Locked || problem == platform::OpenProblem::Absent;
 }
 
-// The file opened for appending at length: a new one (length 0), or the existing one locked.
+// The file opened for appending at its length: a new one, or the existing one, locked. A new one
+// is measured too: another run may have locked it between its creation and our lock, and written.
 platform::OpenProblem OpenForAppend(platform::File& file, const std::string& path, std::int64_t& length) {
     length = 0;
-    if (file.Open(path, platform::File::Mode::CreateNew)) return platform::OpenProblem::None;
-    if (file.Problem() != platform::OpenProblem::Exists) return file.Problem();
-    if (!file.Open(path, platform::File::Mode::ReadWriteExclusive)) return file.Problem();
+    if (!file.Open(path, platform::File::Mode::CreateNew)) {
+        if (file.Problem() != platform::OpenProblem::Exists) return file.Problem();
+        if (!file.Open(path, platform::File::Mode::ReadWriteExclusive)) return file.Problem();
+    }
     length = file.Length();
     return length < 0 ? platform::OpenProblem::Other : platform::OpenProblem::None;
 }

@@ -8,6 +8,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -28,6 +29,12 @@ std::string NameOfFd(int fd) {
     const ssize_t length = readlink(link, target, sizeof target - 1);
     return length < 0 ? std::string() : LastPart(std::string(target, static_cast<std::size_t>(length)));
 }
+
+struct BeforeLock {
+    std::string name;
+    std::function<void()> act;
+};
+BeforeLock g_beforeLock;
 
 bool Hits(KillAt call, const std::string& name) {
     if (!g_armed.on || g_armed.call != call || name != g_armed.name) return false;
@@ -57,6 +64,13 @@ extern "C" int unlink(const char* path) noexcept {
     if (g_armed.on && Hits(KillAt::Unlink, LastPart(path))) std::raise(SIGKILL);
     return static_cast<int>(syscall(SYS_unlink, path));
 }
+
+extern "C" int flock(int fd, int operation) noexcept {
+    if (g_beforeLock.act && NameOfFd(fd) == g_beforeLock.name) std::exchange(g_beforeLock.act, nullptr)();
+    return static_cast<int>(syscall(SYS_flock, fd, operation));
+}
+
+void BeforeLockOf(const std::string& fileName, std::function<void()> act) { g_beforeLock = {fileName, std::move(act)}; }
 
 bool KilledAt(KillAt call, const std::string& fileName, int nth, const std::function<void()>& run) {
     const pid_t child = fork();

@@ -8,15 +8,18 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <atomic>
 #include <barrier>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/File.h"
 #include "resources/Version.h"
+#include "tests/record/KillPoint.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestFolder.h"
 #include "record/RecordWriter.h"
@@ -205,44 +208,49 @@ TEST_F(RecordFiles, AHistoryJustCreatedByAnotherRunIsWaitedFor) {
     EXPECT_EQ(folder.ReadFile("state/history-pending.csv"), HistoryHeader() + LineOf("2026-12-17_10-00-00"));
 }
 
-// Waits that two threads may take at once.
-class SharedFakeClock : public platform::Clock {
-public:
-    std::uint32_t TickCount() override { return now; }
-    void Wait(std::uint32_t ms) override { now += ms; }
+// Another run locks a new history between this run's creation of it and this run's lock, and
+// writes its line: this run's line follows it rather than overwriting it.
+TEST_F(RecordFiles, AHistoryWrittenBetweenItsCreationAndItsLockIsAddedTo) {
+    const std::string theirs = HistoryHeader() + LineOf("2026-12-17_09-59-59");
+    BeforeLockOf("history.csv", [&] { std::ofstream(state + "history.csv", std::ios::binary) << theirs; });
+    const RecordResult result = Write("2026-12-17_10-00-00");
+    BeforeLockOf("", nullptr);
+    EXPECT_TRUE(result.historyWritten);
+    EXPECT_FALSE(result.historyPending);
+    EXPECT_EQ(folder.ReadFile("state/history.csv"), theirs + LineOf("2026-12-17_10-00-00"));
+}
 
-private:
-    std::atomic<std::uint32_t> now{1000};
-};
-
-// Two runs of the same second and outcome ending together, into a new state folder: each keeps
-// a trace of its own and its line, in the history or waiting beside it.
-TEST_F(RecordFiles, TwoRunsEndingTogetherEachKeepTheirTraceAndLine) {
-    SharedFakeClock shared;
-    ScopedClock scopedShared(shared);
-    for (int round = 0; round < 20; ++round) {
+// Runs of the same second and outcome ending together, into a new state folder: each keeps a
+// trace of its own and its line, in the history or waiting beside it. The races are narrow, so
+// four runs end together, many times over. Their waits for each other are real, as a run's are.
+TEST_F(RecordFiles, RunsEndingTogetherEachKeepTheirTraceAndLine) {
+    ScopedClock systemClock(platform::SystemClock());
+    constexpr int kRuns = 4;
+    for (int round = 0; round < 25; ++round) {
         SCOPED_TRACE(round);
         const std::string place = folder / ("together" + std::to_string(round) + "/");
         fs::create_directories(place);
-        RunRecord records[2] = {Record("2026-12-17_10-00-00"), Record("2026-12-17_10-00-00")};
-        records[1].runId = "2026-12-17_10-00-00.000000/4712";
-        std::barrier start(2);
-        auto run = [&](RunRecord& record) {
-            start.arrive_and_wait();
-            WriteRunRecord(place, record, trace, "");
-        };
-        std::thread other(run, std::ref(records[1]));
-        run(records[0]);
-        other.join();
+        std::vector<RunRecord> records(kRuns, Record("2026-12-17_10-00-00"));
+        for (int i = 0; i < kRuns; ++i) records[std::size_t(i)].runId += std::to_string(i);
+        std::barrier start(kRuns);
+        std::vector<std::thread> runs;
+        for (RunRecord& record : records)
+            runs.emplace_back([&] {
+                start.arrive_and_wait();
+                EXPECT_TRUE(WriteRunRecord(place, record, trace, "").historyWritten);
+            });
+        for (std::thread& run : runs) run.join();
 
-        ASSERT_NE(records[0].traceName, records[1].traceName);
+        std::set<std::string> traceNames;
         std::string lines;
         for (const char* name : {"history.csv", "history-pending.csv"})
             lines += ReadWholeFile(place + name);
         for (const RunRecord& record : records) {
+            traceNames.insert(record.traceName);
             EXPECT_TRUE(fs::exists(place + "traces/" + record.traceName));
             EXPECT_NE(lines.find(HistoryLine(record)), std::string::npos) << lines;
         }
+        ASSERT_EQ(traceNames.size(), std::size_t(kRuns));
     }
 }
 
