@@ -58,7 +58,8 @@ echo "check-signing: a time stamp that cannot be had fails the signing"
   cd "$work/dist"
   gpgv --keyring "$work/keys/pubring.gpg" SHA256SUMS.asc SHA256SUMS
   sha256sum -c SHA256SUMS
-  sed 's/^./0/' SHA256SUMS >SHA256SUMS.changed
+  # Each line's first digit changed, whatever it was.
+  sed 's/^0/1/;t;s/^./0/' SHA256SUMS >SHA256SUMS.changed
   ! gpgv --keyring "$work/keys/pubring.gpg" SHA256SUMS.asc SHA256SUMS.changed 2>/dev/null
 ) || fail "the signed checksums do not verify, or a changed list does"
 
