@@ -54,6 +54,7 @@ bool ParseLine(std::string line, std::string& name, std::string& digest) {
     return escaped ? Unescape(rest, name) : true;
 }
 
+// The text's lines without their line ends; the last may end without one.
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -68,11 +69,31 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// At most kLargestChecksumFile bytes of a regular file; a longer file is TooLarge however it
+// grew after it was opened.
+ChecksumFileStatus ReadBoundedFile(const std::string& path, std::string& text) {
+    platform::File file;
+    if (!file.Open(path, platform::File::Mode::Read)) {
+        const platform::OpenProblem problem = file.Problem();
+        const bool notAFile = problem == platform::OpenProblem::NotAFile || problem == platform::OpenProblem::Folder;
+        return notAFile ? ChecksumFileStatus::NotAFile : ChecksumFileStatus::Unreadable;
+    }
+    if (file.Length() > kLargestChecksumFile) return ChecksumFileStatus::TooLarge;
+    char block[4096];
+    for (std::int64_t got; (got = file.Read(block, sizeof block)) != 0;) {
+        if (got < 0) return ChecksumFileStatus::Unreadable;
+        text.append(block, static_cast<std::size_t>(got));
+        if (std::int64_t(text.size()) > kLargestChecksumFile) return ChecksumFileStatus::TooLarge;
+    }
+    return ChecksumFileStatus::Read;
+}
+
 }  // namespace
 
 bool ParseChecksumLines(const std::string& text, std::map<std::string, std::string>& digests) {
     digests.clear();
     for (const std::string& line : Lines(text)) {
+        if (line.empty()) continue;  // as sha256sum -c reads it
         std::string name;
         std::string digest;
         if (!ParseLine(line, name, digest) || name.empty()) return false;
@@ -85,16 +106,15 @@ bool ParseChecksumLines(const std::string& text, std::map<std::string, std::stri
 ChecksumFile ReadChecksumFile(const std::string& path) {
     ChecksumFile file;
     const platform::PathKind kind = platform::KindOfPath(path);
-    if (kind == platform::PathKind::Absent) return file;
-    if (kind == platform::PathKind::Other) {
+    // Absent only when nothing at all has the name: a link to nowhere is something.
+    if (kind == platform::PathKind::Absent && !platform::FileExists(path)) return file;
+    if (kind != platform::PathKind::RegularFile) {
         file.status = ChecksumFileStatus::NotAFile;
         return file;
     }
     std::string text;
-    if (!platform::ReadWholeFile(path, text, kLargestPackageFile)) {
-        file.status = ChecksumFileStatus::Unreadable;
-        return file;
-    }
+    file.status = ReadBoundedFile(path, text);
+    if (file.status != ChecksumFileStatus::Read) return file;
     file.status = ParseChecksumLines(text, file.digests) ? ChecksumFileStatus::Read : ChecksumFileStatus::Malformed;
     return file;
 }
@@ -117,6 +137,7 @@ PackageCheckResult CheckPackageFiles(const std::string& folder, const std::strin
     switch (sums.status) {
         case ChecksumFileStatus::Absent: return result;
         case ChecksumFileStatus::NotAFile: result.status = PackageCheck::ChecksumFileNotAFile; return result;
+        case ChecksumFileStatus::TooLarge: result.status = PackageCheck::ChecksumFileTooLarge; return result;
         case ChecksumFileStatus::Unreadable: result.status = PackageCheck::ChecksumFileUnreadable; return result;
         case ChecksumFileStatus::Malformed: result.status = PackageCheck::ChecksumFileMalformed; return result;
         case ChecksumFileStatus::Read: break;

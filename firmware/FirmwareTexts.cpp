@@ -50,6 +50,10 @@ std::string PackageCheckFailureText(PackageCheck status, const std::string& fold
         case PackageCheck::Matches: return "";
         case PackageCheck::ChecksumFileNotAFile:
             return NamedFile("The package's checksum file is not a regular file:", sums) + kCopyAgain + kDisabled;
+        case PackageCheck::ChecksumFileTooLarge:
+            return NamedFile("The package's checksum file is larger than " +
+                                 std::to_string(kLargestChecksumFile / 1024) + " KiB:", sums) +
+                   kCopyAgain + kDisabled;
         case PackageCheck::ChecksumFileUnreadable:
             return NamedFile("Unable to read the package's checksum file:", sums) + kCopyAgain + kDisabled;
         case PackageCheck::ChecksumFileMalformed:

@@ -17,9 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error.empty() || (error != "the trace is empty" && error.rfind("line ", 0) != 0)) __builtin_trap();
         return 0;
     }
-    const sim::ReplayScript script = sim::MakeReplayScript(trace, 1.0);
-    if (script.comparedWrites > script.writes.size()) __builtin_trap();
-    for (const sim::ReplayAction& action : script.actions)
-        if (action.afterWrites > script.comparedWrites) __builtin_trap();
+    // The slowest and the fastest speed too: no delay may overflow or be cast out of range.
+    for (const double speed : {1.0, 0.01, 1000.0}) {
+        const sim::ReplayScript script = sim::MakeReplayScript(trace, speed);
+        if (script.comparedWrites > script.writes.size()) __builtin_trap();
+        for (const sim::ReplayAction& action : script.actions)
+            if (action.afterWrites > script.comparedWrites) __builtin_trap();
+    }
     return 0;
 }

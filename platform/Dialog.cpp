@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/TextEscape.h"
+
 namespace platform {
 
 namespace {
@@ -20,6 +22,10 @@ bool HasItsPayload(EventKind kind, const EventArgs& args) {
     }
 }
 }  // namespace
+
+void CDialog::MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
+    m_host->MessageBox(EscapeText(text, EscapeRules{true}), EscapeText(caption), icon);
+}
 
 DialogBackend& CurrentDialogBackend() {
     if (g_backend == nullptr) throw std::logic_error("no dialog backend chosen");

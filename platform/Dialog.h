@@ -199,9 +199,9 @@ public:
     void ShowDlgItem(int id, bool show) { m_host->ShowDlgItem(id, show); }
     void CheckRadioButton(int first, int last, int check) { m_host->CheckRadioButton(first, last, check); }
     int GetCheckedRadioButton(int first, int last) const { return m_host->GetCheckedRadioButton(first, last); }
-    void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon) {
-        m_host->MessageBox(text, caption, icon);
-    }
+    // The one place where a box's texts are escaped for every backend: what they name (a file,
+    // a device, a process) may hold control bytes or bidirectional controls.
+    void MessageBox(const std::string& text, const std::string& caption, MessageIcon icon);
     void BeginWaitCursor() { m_host->BeginWaitCursor(); }
     void EndWaitCursor() { m_host->EndWaitCursor(); }
     void PostMessage(unsigned message, WParam wParam = 0, LParam lParam = 0) {

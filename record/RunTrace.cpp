@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/File.h"
+#include "platform/TextEscape.h"
 #include "record/TracingSeam.h"
 
 namespace {
@@ -23,15 +24,18 @@ void AppendHex(const std::uint8_t* bytes, std::size_t count, std::string& out) {
     }
 }
 
-// A note is the rest of its line: line breaks of message texts are written as \n.
+// A note is the rest of its line: line breaks of message texts are written as \n and \r, and
+// every other control byte as the terminal shows it, so that printing a trace steers nothing.
 void AppendNote(const std::string& note, std::string& out) {
     out += " #";
     if (!note.empty()) out += ' ';
+    std::string flat;
     for (char c : note) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
+        if (c == '\n') flat += "\\n";
+        else if (c == '\r') flat += "\\r";
+        else flat += c;
     }
+    out += platform::EscapeText(flat);
 }
 
 }  // namespace

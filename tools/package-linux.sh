@@ -2,9 +2,12 @@
 # Builds the Debian package on a fresh Debian 12 machine: dist/zelt-update_<version>_amd64.deb.
 # Installs what the build needs, builds the linux preset and runs cpack in it.
 set -euo pipefail
+source "$(dirname "$0")/signing-paths.sh"
 cd "$(dirname "$0")/.."
 source tools/source-date.sh
 bash tools/install-deps.sh --package ${ZELT_GPG_KEY:+--signing}
+# Wrong OpenPGP variables stop the run before the build, not after it.
+bash tools/write-checksums.sh --check
 cmake --preset linux >/dev/null
 cmake --build --preset linux
 rm -f dist/zelt-update_*_amd64.deb

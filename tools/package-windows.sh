@@ -7,12 +7,15 @@
 # Usage: tools/package-windows.sh [DIST_FOLDER]    (default dist/)
 set -euo pipefail
 dist=$(realpath -m "${1:-$(dirname "$0")/../dist}")
+source "$(dirname "$0")/signing-paths.sh"
 cd "$(dirname "$0")/.."
 source tools/source-date.sh
-# Wrong signing variables stop the run before the long build, not after it.
+# Wrong signing variables stop the run before the long build, not after it: the OpenPGP ones
+# once gpg is surely installed.
 sign=yes
 bash tools/sign-exe.sh --check || { status=$?; [[ $status -eq 1 ]] || exit $status; sign=""; }
 bash tools/install-deps.sh --windows --package ${sign:+--signing} ${ZELT_GPG_KEY:+--signing}
+bash tools/write-checksums.sh --check
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 --target ZELT_Update
 version=$(sed -n 's/^project(ZELT_Update VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

@@ -1,12 +1,11 @@
 #include "update/OpenFailureTexts.h"
 
-#include "platform/TextEscape.h"
-
 namespace {
 
-// Texts are put together by appending: one sentence at a time, the way they read.
+// Texts are put together by appending: one sentence at a time, the way they read. Names stay as
+// the system gives them: each place that shows or keeps the text escapes it once.
 std::string Holder(const PortHolder& holder) {
-    std::string text = platform::EscapeText(holder.name);
+    std::string text = holder.name;
     text += " (process ";
     text += std::to_string(holder.pid);
     text += ")";
@@ -39,8 +38,8 @@ std::string BusyText(const SerialStatus& status) {
 
 std::string PermissionText(const SerialStatus& status, const std::string& device) {
     const PortAccess& access = status.access;
-    const std::string group = platform::EscapeText(access.group);
-    const std::string user = platform::EscapeText(access.user);
+    const std::string group = access.group;
+    const std::string user = access.user;
     std::string text = "You may not open ";
     text += device;
     switch (access.standing) {
@@ -65,7 +64,7 @@ std::string PermissionText(const SerialStatus& status, const std::string& device
         default: break;
     }
     text += " (";
-    text += platform::EscapeText(status.systemText);
+    text += status.systemText;
     text += ").";
     return text;
 }
@@ -73,7 +72,7 @@ std::string PermissionText(const SerialStatus& status, const std::string& device
 std::string OtherText(const SerialStatus& status) {
     if (status.systemText.empty()) return "The port could not be opened.";
     std::string text = "The system says: ";
-    text += platform::EscapeText(status.systemText);
+    text += status.systemText;
     text += ".";
     return text;
 }
@@ -81,7 +80,7 @@ std::string OtherText(const SerialStatus& status) {
 }  // namespace
 
 std::string OpenFailureCauseText(const SerialStatus& status, const std::string& devicePath) {
-    const std::string device = devicePath.empty() ? "the port" : platform::EscapeText(devicePath);
+    const std::string device = devicePath.empty() ? "the port" : devicePath;
     switch (status.cause) {
         case SerialFailure::None: return std::string();
         case SerialFailure::Missing:

@@ -80,4 +80,23 @@ TEST(RunTrace, ReadsBetweenWritesAndEventsAreKeptWhole) {
     EXPECT_EQ(text.find("not kept"), std::string::npos);
 }
 
+// A note is text from anywhere (a firmware's name, a message): printed with cat, the trace
+// steers no terminal. It is escaped once, as the terminal escapes: readable UTF-8 stays, a
+// backslash is itself, and line breaks keep their short form.
+TEST(RunTrace, NotesCarryNoControlBytes) {
+    RunTrace trace;
+    trace.Start("2024-06-11T10:00:00", "ZELT_Update");
+    trace.Event("status-firmware-file", "fw\x1b[2J\x1b]0;T\x07x.bin");
+    trace.Event("message", "a\xc2\x9b\xe2\x80\xae" "b\tc\\d \xce\xb1\xff\r\nnext");
+    TestFolder folder;
+    ASSERT_TRUE(trace.WriteTo(folder / "run.trace"));
+    const std::string text = folder.ReadFile("run.trace");
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[1].ends_with(" PC status-firmware-file # fw\\x1B[2J\\x1B]0;T\\x07x.bin")) << lines[1];
+    EXPECT_TRUE(lines[2].ends_with(" PC message # a\\xC2\\x9B\\xE2\\x80\\xAEb\\x09c\\d \xce\xb1\\xFF\\r\\nnext"))
+        << lines[2];
+    for (const char c : text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+}
+
 }  // namespace

@@ -4,7 +4,8 @@
 # that its digest is the unsigned build's, the signature of SHA256SUMS (gpgv) and the checksums
 # (sha256sum -c); a changed program or list must fail. Wrong signing variables must stop the
 # packaging before it writes anything, and a time stamp that cannot be had must fail the signing
-# rather than leave a program without one (no time-stamp server is reachable here).
+# rather than leave a program without one (no time-stamp server is reachable here). Relative
+# names in the variables mean the caller's folder.
 # Usage: tests/release/check-signing.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -39,10 +40,17 @@ refused "ZELT_SIGN_KEY_PASS_FILE does not name a regular file" ZELT_SIGN_CERT="$
   ZELT_SIGN_KEY="$key" ZELT_SIGN_KEY_PASS_FILE="$work/missing"
 refused "ZELT_SIGN_TIMESTAMP_URL must be an http:// or https:// address" ZELT_SIGN_CERT="$cert" \
   ZELT_SIGN_KEY="$key" ZELT_SIGN_TIMESTAMP_URL=ftp://127.0.0.1/
+refused "ZELT_GPG_PASS_FILE does not name a regular file" ZELT_GPG_KEY=nobody@example.invalid \
+  ZELT_GPG_PASS_FILE="$work/missing"
+refused "ZELT_GPG_KEY names no secret key" GNUPGHOME="$work/keys/gnupg" ZELT_GPG_KEY=nobody@example.invalid
 echo "check-signing: wrong signing variables are refused before the build"
+bash tests/release/check-checksums.sh
 
+# Relative names in the variables are the caller's: the packaging is started from the work folder.
 source "$work/keys/signing.env"
-bash tools/package-windows.sh "$work/dist"
+repo=$PWD
+(cd "$work" && ZELT_SIGN_CERT=keys/cert.pem ZELT_SIGN_KEY=keys/key.pem GNUPGHOME=keys/gnupg \
+  bash "$repo/tools/package-windows.sh" dist)
 unsigned=build/win32/app/ZELT_Update.exe
 
 # A time stamp asked for but not had leaves no program behind.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +102,9 @@ const BadTrace kBadTraces[] = {
      "line 2: the note 'and 99999999999 bytes more, not kept' does not give a count"},
     {"PurgeWithoutCount", kStart + "200 PC purge-input # some bytes discarded\n", "line 2: the note 'some bytes"},
     {"NotATrace", "1039240511 PC->DEV poll c0 # poll 3\n", "line 1: not a trace of ZELT_Update"},
+    // Counted in nanoseconds, the gap to this read would wrap around to almost nothing.
+    {"TimeFarBeyondTheStart", kStart + "200 PC->DEV write c0\n18446744073709552 DEV->PC read d0\n",
+     "line 3: its time 18446744073709552 us is more than 30 days after the trace's start (100 us)"},
     {"ControlBytesAreEscaped", "\x1b[2J\x07\n", "line 1: not a trace of ZELT_Update: it begins with '\\x1b[2J\\x07'"},
 };
 
@@ -142,6 +146,41 @@ TEST(RefusedTraceFile, AFifoAFolderTheOwnLogOrNoFileEndWithStatus2) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
     EXPECT_EQ(ScratchFolder::Read(trace), kStart + "200 PC->DEV write 3c 57\n") << "the log replaced the trace";
+}
+
+// What a path names is looked at before it is opened: a FIFO, named or behind a link, is never
+// opened, so a writer waiting on it is never let through (a device would get its modem lines
+// raised).
+TEST(RefusedTraceFile, AFifoIsNeverOpenedNotEvenThroughALink) {
+    ScratchFolder folder;
+    const std::string fifo = folder / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(fifo.c_str(), (folder / "link").c_str()), 0);
+    for (const std::string& path : {fifo, folder / "link"}) {
+        SCOPED_TRACE(path);
+        std::atomic<bool> writerThrough{false};
+        std::thread writer([&] {
+            const int fd = open(fifo.c_str(), O_WRONLY);  // waits for a reader
+            writerThrough = true;
+            if (fd >= 0) close(fd);
+        });
+        const Finished run = RunToEnd(folder, {"--replay", path});
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find(": it is a FIFO, not a regular file"), std::string::npos) << run.err;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(writerThrough) << "the simulator opened the FIFO";
+        const int release = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        writer.join();
+        if (release >= 0) close(release);
+    }
+}
+
+// The process's peak resident memory in KiB, from the kernel.
+long PeakResidentKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+    return -1;
 }
 
 Bytes B(std::initializer_list<int> bytes) {
@@ -194,6 +233,34 @@ TEST_F(ReplayAgainstTheTest, SendsTheRecordedReadsFoldedRunsAndPurgesAfterTheirW
     const std::string report = End(0);
     EXPECT_NE(report.find("replayed: the same writes, outcome success\n"), std::string::npos) << report;
     EXPECT_NE(report.find("line settings were not compared"), std::string::npos) << report;
+}
+
+// Folded runs of 16 MiB each are streamed as the line takes them, never held in memory.
+TEST_F(ReplayAgainstTheTest, FillerIsStreamedNotHeld) {
+    std::string events = "300 PC->DEV write aa\n";
+    for (int i = 0; i < 40; ++i)
+        events += std::to_string(400 + i) + " DEV->PC read 01 # and 16777216 bytes more, not kept\n";
+    Start(events + "500 PC->DEV write bb\n600 PC outcome # no-response\n");
+    EXPECT_LT(PeakResidentKiB(replay->Pid()), 200 * 1024) << "the filler was built before the replay began";
+    replay->Send(B({0xaa}));
+    const Bytes first = replay->Receive(100000, 5000);
+    ASSERT_EQ(first.size(), 100000u);
+    EXPECT_EQ(first[0], 0x01);
+    EXPECT_EQ(Bytes(first.begin() + 1, first.end()), Bytes(first.size() - 1, 0x55));
+    EXPECT_LT(PeakResidentKiB(replay->Pid()), 200 * 1024);
+    End(1);
+}
+
+// The recorded outcome is text from the trace: what reaches the terminal is escaped.
+TEST_F(ReplayAgainstTheTest, TheRecordedOutcomeIsPrintedEscaped) {
+    Start("300 PC->DEV write 3c 57\n"
+          "400 PC outcome # \x1b[2J\x1b]0;T\x07\x1b]52;c;aGk=\x07ok\n");
+    replay->Send(B({0x3c, 0x57}));
+    const std::string report = End(0);
+    EXPECT_NE(report.find("replayed: the same writes, outcome \\x1b[2J\\x1b]0;T\\x07\\x1b]52;c;aGk=\\x07ok\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find('\x1b'), std::string::npos);
 }
 
 // A program that writes otherwise is reported at the first byte that differs, with the whole

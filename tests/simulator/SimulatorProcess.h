@@ -18,6 +18,7 @@ public:
 
     bool Ready() const { return m_line >= 0 || (!m_path.empty() && !m_openLine); }
     const std::string& Path() const { return m_path; }
+    pid_t Pid() const { return m_pid; }
 
     void Send(const Bytes& bytes);
     // What arrives until count bytes have come or timeoutMs have passed.

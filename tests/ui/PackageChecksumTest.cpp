@@ -2,11 +2,14 @@
 // mismatch leaves the window disabled, and at Begin Update, where the bytes read into the page
 // image are checked once more.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
+#include "firmware/ChecksumFile.h"
 #include "platform/Sha256.h"
 #include "tests/ui/UpdateFixture.h"
 
@@ -134,8 +137,48 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   [](const std::string& folder) {
                       return NamedFileText("The package's checksum file is not a regular file:", folder + kSums);
+                  }},
+        // A link that leads nowhere is something in the checksum file's place, not its absence.
+        StartCase{"ChecksumFileIsADanglingLink",
+                  [](TestFolder& f) {
+                      std::remove((f / kSums).c_str());
+                      ASSERT_EQ(symlink((f / "gone.sha256").c_str(), (f / kSums).c_str()), 0);
+                  },
+                  [](const std::string& folder) {
+                      return NamedFileText("The package's checksum file is not a regular file:", folder + kSums);
+                  }},
+        // Good lines first: only the size refuses it, before it is read.
+        StartCase{"ChecksumFileLargerThan64KiB",
+                  [](TestFolder& f) { f.WriteFile(kSums, f.ReadFile(kSums) + std::string(64 * 1024, '\n')); },
+                  [](const std::string& folder) {
+                      return NamedFileText("The package's checksum file is larger than 64 KiB:", folder + kSums);
                   }}),
     [](const ::testing::TestParamInfo<StartCase>& p) { return std::string(p.param.name); });
+
+// Empty lines, in the middle, at the end, or with a CR, are skipped as sha256sum -c skips them.
+TEST_F(PackageChecksum, EmptyLinesAreSkippedAsSha256sumSkipsThem) {
+    for (const std::string& around : {std::string("\n"), std::string("\r\n\n")}) {
+        const std::string fw = Sha256Of(FileText("fw.bin")) + "  fw.bin\n";
+        const std::string description = Sha256Of(FileText(kDescription)) + "  " + kDescription + "\n";
+        std::map<std::string, std::string> digests;
+        EXPECT_TRUE(ParseChecksumLines(around + fw + around + description + around, digests));
+        EXPECT_EQ(digests.size(), 2u);
+    }
+    std::map<std::string, std::string> digests;
+    EXPECT_FALSE(ParseChecksumLines("\n\n", digests)) << "no entry at all";
+    EXPECT_FALSE(ParseChecksumLines(" \n" + Sha256Of("") + "  fw.bin\n", digests)) << "a blank is not an empty line";
+}
+
+TEST_F(PackageChecksum, AMatchingPackageWithATrailingEmptyLineIsChecked) {
+    WriteMatchingSums();
+    folder.WriteFile(kSums, FileText(kSums) + "\n");
+    StartUp();
+    EXPECT_TRUE(host.messageBoxes.empty());
+    PressBegin();
+    TickUntilReady();
+    EXPECT_EQ(session.Outcome(), RunOutcome::Success());
+    EXPECT_EQ(HistoryCheckColumn(), "checked");
+}
 
 TEST_F(PackageChecksum, AMatchingPackageIsSentAndRecordedAsChecked) {
     WriteMatchingSums();

@@ -171,6 +171,24 @@ TEST_F(RecordOfRun, FirmwareGoneAtBeginIsRecordedWithThePortLeftOpen) {
     EXPECT_EQ(trace.find(" PC close"), std::string::npos) << trace;
 }
 
+// A holder's name is the system's text: the box, the history and the trace each escape it once.
+TEST_F(RecordOfRun, ABusyPortsHolderIsEscapedOnceWhereverItGoes) {
+    SerialStatus busy = SerialStatus::Failed(SerialFailure::Busy, 11, "Resource temporarily unavailable");
+    busy.holders = {{"x\x1b[2J\\y", 5}};
+    line.refusedPorts = {7};
+    line.refusals = {busy, busy};
+    Open();
+    PressBegin();
+    const std::string cause = " (process 5) has the port open. Close that program and try again.";
+    ASSERT_FALSE(host.messageBoxes.empty());
+    EXPECT_NE(host.messageBoxes[0].text.find("x\\x1B[2J\\y" + cause), std::string::npos) << host.messageBoxes[0].text;
+    messageInHistory = "Unable to open serial port COM7     x\\x1B[2J\\x5Cy" + cause;
+    const auto row = CheckRun("port-unavailable");
+    const std::string trace = ReadWholeFile(StateFolder() + "traces/" + row[Trace]);
+    EXPECT_NE(trace.find("\\n\\nx\\x1B[2J\\y" + cause), std::string::npos) << trace;
+    EXPECT_EQ(trace.find('\x1b'), std::string::npos) << trace;
+}
+
 TEST_F(RecordOfRun, PortThatWillNotOpenIsRecordedWithItsBox) {
     line.refusedPorts = {7};
     Open();

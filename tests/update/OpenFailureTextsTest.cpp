@@ -40,8 +40,9 @@ TEST(OpenFailureTexts, EachCauseSaysWhatToDo) {
         {"busy, brltty", Busy({{"brltty", 77}}), dev,
          "brltty (process 77), the braille display service, has taken the adapter. Disable brltty's udev rule "
          "for the adapter (or remove brltty), then plug the adapter in again."},
+        // Names as the system gives them: each place that shows or keeps the text escapes it.
         {"busy, a name that steers a terminal", Busy({{"x\x1b[2J", 5}}), dev,
-         "x\\x1B[2J (process 5) has the port open. Close that program and try again."},
+         "x\x1b[2J (process 5) has the port open. Close that program and try again."},
         {"permission, no member", Denied(GroupStanding::NotMember), dev,
          "You may not open /dev/ttyUSB0: it belongs to the group dialout, and ann is not a member. Add the user "
          "with \"sudo usermod -aG dialout ann\", then log out and in again."},
@@ -51,7 +52,7 @@ TEST(OpenFailureTexts, EachCauseSaysWhatToDo) {
         {"permission, in the group all the same", Denied(GroupStanding::InLogin), dev,
          "You may not open /dev/ttyUSB0 (Permission denied)."},
         {"not a serial device", SerialStatus::Failed(SerialFailure::NotSerial), "/home/ann/notes\n.txt",
-         "/home/ann/notes\\x0A.txt is not a serial device. Check the port's line in the port map."},
+         "/home/ann/notes\n.txt is not a serial device. Check the port's line in the port map."},
         {"other", SerialStatus::Failed(SerialFailure::Other, 5, "Input/output error"), dev,
          "The system says: Input/output error."},
     };

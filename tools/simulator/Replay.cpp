@@ -6,7 +6,9 @@
 #include "TrafficLog.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <limits>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -20,6 +22,12 @@ constexpr std::uint64_t kDivergenceQuietNs = 300 * kMillisecondNs;
 // A closed pseudo-terminal drops what the program has not read: the last bytes sent are given a
 // poll tick and a little more before a recorded hang-up closes the line.
 constexpr std::uint64_t kHangUpGraceNs = 600 * kMillisecondNs;
+// Filler goes out from one block of this size, however much of it a trace counts.
+constexpr std::size_t kFillerBlock = 4096;
+
+std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
+    return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
 
 }  // namespace
 
@@ -103,9 +111,9 @@ std::optional<std::uint64_t> Replay::NextActionNs() const {
     if (!m_openedNs || m_action >= m_script.actions.size()) return std::nullopt;
     const ReplayAction& action = m_script.actions[m_action];
     if (action.afterWrites > m_write) return std::nullopt;
-    std::uint64_t dueNs = std::max(m_lastWriteNs + action.delayNs, m_lastSendNs);
+    std::uint64_t dueNs = std::max(SaturatingAdd(m_lastWriteNs, action.delayNs), m_lastSendNs);
     if (action.kind == ReplayAction::Kind::HangUp && m_lastSendNs != 0)
-        dueNs = std::max(dueNs, m_lastSendNs + kHangUpGraceNs);
+        dueNs = std::max(dueNs, SaturatingAdd(m_lastSendNs, kHangUpGraceNs));
     return dueNs;
 }
 
@@ -119,16 +127,34 @@ void Replay::DoDueActions(std::uint64_t nowNs) {
             m_log.Note(nowNs, "hangup", "the line is closed where the recording lost it");
             return;
         }
-        m_outgoing.insert(m_outgoing.end(), action.bytes.begin(), action.bytes.end());
-        m_log.Write(nowNs, Direction::ToPc, "replay", action.bytes);
+        m_outgoing.push_back({action.bytes, 0, action.filler});
+        const std::string filler = std::to_string(action.filler) + " bytes of filler after them";
+        m_log.Write(nowNs, Direction::ToPc, "replay", action.bytes, action.filler != 0 ? filler : std::string());
         m_lastSendNs = nowNs;
     }
 }
 
+// As much as the line takes now; the rest waits for the next round.
 void Replay::Flush() {
-    if (m_outgoing.empty() || !m_line.IsOpen()) return;
-    const ssize_t count = write(m_line.Fd(), m_outgoing.data(), m_outgoing.size());
-    if (count > 0) m_outgoing.erase(m_outgoing.begin(), m_outgoing.begin() + count);
+    static const std::array<std::uint8_t, kFillerBlock> kFiller = [] {
+        std::array<std::uint8_t, kFillerBlock> block{};
+        block.fill(kFillerByte);
+        return block;
+    }();
+    while (!m_outgoing.empty() && m_line.IsOpen()) {
+        Outgoing& next = m_outgoing.front();
+        const bool ownBytes = next.sent < next.bytes.size();
+        const std::size_t size = ownBytes ? next.bytes.size() - next.sent
+                                          : std::size_t(std::min<std::uint64_t>(next.filler, kFillerBlock));
+        if (size == 0) {
+            m_outgoing.pop_front();
+            continue;
+        }
+        const ssize_t count = write(m_line.Fd(), ownBytes ? next.bytes.data() + next.sent : kFiller.data(), size);
+        if (count <= 0) return;
+        if (ownBytes) next.sent += std::size_t(count);
+        else next.filler -= std::uint64_t(count);
+    }
 }
 
 bool Replay::Finished(std::uint64_t nowNs) const {

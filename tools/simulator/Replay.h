@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,13 @@ public:
     int Run();
 
 private:
+    // Bytes on their way to the program: the recorded ones, then the filler as a count.
+    struct Outgoing {
+        Bytes bytes;
+        std::size_t sent = 0;
+        std::uint64_t filler = 0;
+    };
+
     struct Divergence {
         std::size_t write = 0;
         Bytes received;
@@ -55,7 +63,7 @@ private:
     std::optional<std::uint64_t> m_openedNs;  // when the program opened the line
     bool m_peerGone = false;
     bool m_hungUp = false;
-    Bytes m_outgoing;
+    std::deque<Outgoing> m_outgoing;
     std::optional<Divergence> m_divergence;
 };
 

@@ -1,5 +1,6 @@
 #include "Line.h"
 #include "Replay.h"
+#include "TraceFile.h"
 
 #include <cstdio>
 
@@ -33,7 +34,7 @@ std::string Replay::SinceStart(std::uint64_t ns) const {
 void Replay::Report() const {
     const std::size_t total = m_script.writes.size();
     if (!m_divergence) {
-        std::printf("replayed: the same writes, outcome %s\n", m_script.outcome.c_str());
+        std::printf("replayed: the same writes, outcome %s\n", Escaped(m_script.outcome).c_str());
     } else {
         const Divergence& d = *m_divergence;
         const bool inTrace = d.write < total;

@@ -3,6 +3,7 @@
 #include "TraceFile.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace sim {
 
@@ -14,11 +15,12 @@ namespace {
 constexpr std::uint64_t kPollTickUs = 500000;
 constexpr std::uint64_t kBeforeTheReadUs = 100000;
 
-std::uint64_t DelayNs(std::uint64_t gapUs, double speed) {
-    const std::uint64_t early = gapUs > kPollTickUs ? gapUs - kPollTickUs : 0;
-    const std::uint64_t latest = gapUs > kBeforeTheReadUs ? gapUs - kBeforeTheReadUs : 0;
-    const auto scaled = static_cast<std::uint64_t>(double(early) / speed);
-    return std::min(scaled, latest) * 1000;
+constexpr std::uint64_t kMostNs = std::numeric_limits<std::uint64_t>::max();
+
+// A double that is not below 2^64 (or not a number) does not fit: casting it is undefined.
+std::uint64_t SaturatedCast(double value) {
+    if (!(value >= 0)) return 0;
+    return value < 18446744073709551616.0 ? static_cast<std::uint64_t>(value) : kMostNs;
 }
 
 class ScriptBuilder {
@@ -34,14 +36,12 @@ public:
                 m_script.writes.push_back({event.bytes, event.us - m_startUs, NameWrite(event.bytes, m_page)});
                 m_lastWriteUs = event.us;
                 break;
-            case TraceKind::Read:
-                Send(event.bytes, event.us);
-                Send(Bytes(event.count, kFillerByte), event.us);
-                break;
-            case TraceKind::Purge: Send(Bytes(event.count, kFillerByte), m_lastWriteUs); break;
+            case TraceKind::Read: Send(event.bytes, event.count, event.us); break;
+            case TraceKind::Purge: Send({}, event.count, m_lastWriteUs); break;
             case TraceKind::Lost:
                 if (m_lost) break;
-                m_script.actions.push_back({ReplayAction::Kind::HangUp, {}, m_script.writes.size(), Delay(event.us)});
+                m_script.actions.push_back(
+                    {ReplayAction::Kind::HangUp, {}, 0, m_script.writes.size(), Delay(event.us)});
                 m_script.comparedWrites = m_script.writes.size();
                 m_lost = true;
                 break;
@@ -55,11 +55,12 @@ public:
     }
 
 private:
-    std::uint64_t Delay(std::uint64_t us) const { return DelayNs(us - m_lastWriteUs, m_speed); }
+    std::uint64_t Delay(std::uint64_t us) const { return ReplayDelayNs(us - m_lastWriteUs, m_speed); }
 
-    void Send(Bytes bytes, std::uint64_t us) {
-        if (bytes.empty() || m_lost) return;
-        m_script.actions.push_back({ReplayAction::Kind::Send, std::move(bytes), m_script.writes.size(), Delay(us)});
+    void Send(Bytes bytes, std::uint64_t filler, std::uint64_t us) {
+        if ((bytes.empty() && filler == 0) || m_lost) return;
+        m_script.actions.push_back(
+            {ReplayAction::Kind::Send, std::move(bytes), filler, m_script.writes.size(), Delay(us)});
     }
 
     ReplayScript m_script;
@@ -71,6 +72,13 @@ private:
 };
 
 }  // namespace
+
+std::uint64_t ReplayDelayNs(std::uint64_t gapUs, double speed) {
+    const std::uint64_t early = gapUs > kPollTickUs ? gapUs - kPollTickUs : 0;
+    const std::uint64_t latest = gapUs > kBeforeTheReadUs ? gapUs - kBeforeTheReadUs : 0;
+    const std::uint64_t us = std::min(SaturatedCast(double(early) / speed), latest);
+    return us > kMostNs / 1000 ? kMostNs : us * 1000;
+}
 
 ReplayScript MakeReplayScript(const Trace& trace, double speed) {
     ScriptBuilder builder(trace, speed);

@@ -23,6 +23,7 @@ struct ReplayAction {
     enum class Kind { Send, HangUp };
     Kind kind = Kind::Send;
     Bytes bytes;
+    std::uint64_t filler = 0;     // filler bytes sent after bytes: counted, never held in memory
     std::size_t afterWrites = 0;  // how many writes come before it
     std::uint64_t delayNs = 0;    // after the last of those writes
 };
@@ -40,6 +41,10 @@ inline constexpr std::uint8_t kFillerByte = 0x55;
 
 // speed scales the gaps between a write and the device's bytes after it.
 ReplayScript MakeReplayScript(const Trace& trace, double speed);
+
+// A gap of the trace in microseconds as the replay's delay in nanoseconds, divided by speed;
+// never later than 0.1 s before the recorded time. Saturates rather than wraps.
+std::uint64_t ReplayDelayNs(std::uint64_t gapUs, double speed);
 
 // What a write of the program is, for the report.
 std::string NameWrite(const Bytes& bytes, int& page);

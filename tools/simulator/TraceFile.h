@@ -33,6 +33,10 @@ struct Trace {
 inline constexpr std::size_t kLongestTraceLine = 1 << 20;
 inline constexpr std::uint64_t kLargestTraceCount = 1 << 24;
 inline constexpr std::uint64_t kLargestTraceFile = std::uint64_t(64) << 20;
+// The latest time a trace may hold, from its start: no replay waits longer, and every time and
+// gap of a trace within it can be counted in nanoseconds without overflow.
+inline constexpr std::uint64_t kLongestTraceDays = 30;
+inline constexpr std::uint64_t kLongestTraceSpanUs = kLongestTraceDays * 24 * 3600 * 1000000;
 
 // Reads the text of a trace; false with "line N: what is wrong" when it cannot be replayed.
 // Events it does not know are skipped.

@@ -138,6 +138,18 @@ bool CheckLine(std::string_view line, bool ended, std::string& error) {
     return error.empty();
 }
 
+// A time is never before the line above it, and never further from the start than a replay
+// can wait.
+std::string CheckTime(std::uint64_t us, std::uint64_t previousUs, std::uint64_t startUs) {
+    if (us < previousUs)
+        return "its time " + std::to_string(us) + " us is before the time of the line above it (" +
+               std::to_string(previousUs) + " us)";
+    if (us - startUs > kLongestTraceSpanUs)
+        return "its time " + std::to_string(us) + " us is more than " + std::to_string(kLongestTraceDays) +
+               " days after the trace's start (" + std::to_string(startUs) + " us)";
+    return {};
+}
+
 }  // namespace
 
 std::string Escaped(std::string_view text) {
@@ -171,9 +183,8 @@ bool ParseTrace(std::string_view text, Trace& trace, std::string& error) {
         bool known = false;
         if (!CheckLine(line, ended, problem) || number == 1) {
             if (problem.empty()) CheckStart(line, trace, problem);
-        } else if (ParseLine(line, event, known, problem) && event.us < previousUs) {
-            problem = "its time " + std::to_string(event.us) + " us is before the time of the line above it (" +
-                      std::to_string(previousUs) + " us)";
+        } else if (ParseLine(line, event, known, problem)) {
+            problem = CheckTime(event.us, previousUs, trace.startUs);
         }
         if (!problem.empty()) {
             error = "line " + std::to_string(number) + ": " + problem;
