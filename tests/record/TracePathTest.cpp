@@ -60,6 +60,9 @@ TEST(TracePath, OwnFilesAreKnownHoweverTheyAreSpelledAndOnlyRegularFilesTakeATra
         {"other.txt", TracePathProblem::None},
         {"run.trace", TracePathProblem::None},
         {"state/history.csv.txt", TracePathProblem::None},
+        {"nowhere/run.trace", TracePathProblem::NoFolder},  // the trace would be lost after the run
+        {"other.txt/run.trace", TracePathProblem::NoFolder},
+        {"dangling-link/run.trace", TracePathProblem::NoFolder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
