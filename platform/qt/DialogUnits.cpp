@@ -23,6 +23,12 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
     return {(width / 26 + 1) / 2, metrics.height()};
 }
 
+DialogBaseUnits WindowsBaseUnits(int pointSize, int dpiY) {
+    constexpr int kReferencePoints = 8, kReferenceDpi = 96, kReferenceX = 6, kReferenceY = 13;
+    return {MulDiv(kReferenceX * pointSize, dpiY, kReferencePoints * kReferenceDpi),
+            MulDiv(kReferenceY * pointSize, dpiY, kReferencePoints * kReferenceDpi)};
+}
+
 int DialogUnitsToPixelsX(int du, DialogBaseUnits base) { return MulDiv(du, base.x, 4); }
 
 int DialogUnitsToPixelsY(int du, DialogBaseUnits base) { return MulDiv(du, base.y, 8); }
