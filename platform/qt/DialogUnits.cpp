@@ -24,9 +24,10 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
 }
 
 DialogBaseUnits WindowsBaseUnits(int pointSize, int dpiY) {
-    constexpr int kReferencePoints = 8, kReferenceDpi = 96, kReferenceX = 6, kReferenceY = 13;
-    return {MulDiv(kReferenceX * pointSize, dpiY, kReferencePoints * kReferenceDpi),
-            MulDiv(kReferenceY * pointSize, dpiY, kReferencePoints * kReferenceDpi)};
+    // Windows' dialog font at 8 pt and 96 dpi: 11 pixels high, base units 6 x 13.
+    constexpr int kReferencePixels = 11, kReferenceX = 6, kReferenceY = 13;
+    const int pixels = MulDiv(pointSize, dpiY, 72);
+    return {MulDiv(pixels, kReferenceX, kReferencePixels), MulDiv(pixels, kReferenceY, kReferencePixels)};
 }
 
 int DialogUnitsToPixelsX(int du, DialogBaseUnits base) { return MulDiv(du, base.x, 4); }

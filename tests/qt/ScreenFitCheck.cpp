@@ -32,14 +32,17 @@ std::string PartsOffTheScreen(QtDialogProbe& probe) {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QWidget* window = platform::qt::QtDialogBackend::OpenWindows().back();
         std::string off;
+        // A control of no size (a place holder) is on the screen where its corner is.
         auto check = [&](const QRect& area, const QString& name) {
-            if (screen.contains(area) && area.left() >= 0 && area.top() >= 0) return;
+            const bool on = area.isEmpty() ? screen.contains(area.topLeft()) : screen.contains(area);
+            if (on && area.left() >= 0 && area.top() >= 0) return;
             off += name.toStdString() + " at " + std::to_string(area.x()) + "," + std::to_string(area.y()) + " " +
                    std::to_string(area.width()) + "x" + std::to_string(area.height()) + "\n";
         };
         check(window->frameGeometry(), QStringLiteral("the window"));
         for (QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            check(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()), control->objectName());
+            check(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()),
+                  control->objectName().isEmpty() ? control->metaObject()->className() : control->objectName());
         return off;
     });
 }
