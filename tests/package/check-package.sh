@@ -56,13 +56,16 @@ for file in "$description" "$firmware" /usr/bin/zelt-simulator \
   [[ -e "$file" ]] || fail "$file is missing"
 done
 # The sample says so wherever a user looks; a vendor's firmware claims no sample anywhere.
-if head -1 "$(sed -n 1p build/linux/firmware-files.txt)" | grep -q SAMPLE; then
-  head -1 "$description" | grep -q "SAMPLE - not for real modules" || fail "the sample does not say so"
-  dpkg-deb -f "$deb" Description | grep -q "SAMPLE" || fail "the sample's package description does not say so"
+# (Texts are read whole first: grep -q ending a pipe early would fail it under pipefail.)
+package_description=$(dpkg-deb -f "$deb" Description)
+manual=$(zcat /usr/share/man/man1/zelt-update.1.gz)
+if [[ $(head -1 "$(sed -n 1p build/linux/firmware-files.txt)") == *SAMPLE* ]]; then
+  [[ $(head -1 "$description") == *"SAMPLE - not for real modules"* ]] || fail "the sample does not say so"
+  [[ $package_description == *SAMPLE* ]] || fail "the sample's package description does not say so"
 else
   ! grep -q SAMPLE "$description" || fail "a vendor's description file says SAMPLE"
-  ! dpkg-deb -f "$deb" Description | grep -q SAMPLE || fail "a vendor's package description says SAMPLE"
-  ! zcat /usr/share/man/man1/zelt-update.1.gz | grep -q SAMPLE || fail "a vendor's manual page says SAMPLE"
+  [[ $package_description != *SAMPLE* ]] || fail "a vendor's package description says SAMPLE"
+  [[ $manual != *SAMPLE* ]] || fail "a vendor's manual page says SAMPLE"
   dpkg --compare-versions "$(dpkg-deb -f "$deb" Version)" gt "$version-1" ||
     fail "a vendor's package does not upgrade the sample's $version-1"
 fi
@@ -82,7 +85,7 @@ window_pid=$!
 window_class=""
 for _ in $(seq 100); do
   window_class=$(DISPLAY=":$xvfb_display" xwininfo -root -tree 2>/dev/null |
-                 sed -n 's/.*"ZELT_Update": ("[^"]*" "\([^"]*\)").*/\1/p' | head -1)
+                 sed -n 's/.*": ("[^"]*" "\([^"]*\)").*/\1/p' | head -1)
   [[ -n "$window_class" ]] && break
   sleep 0.1
 done
