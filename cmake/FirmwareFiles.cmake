@@ -12,6 +12,11 @@ list(GET ZELT_DESCRIPTION_LINES 1 ZELT_FIRMWARE_FILE)
 string(STRIP "${ZELT_FIRMWARE_FILE}" ZELT_FIRMWARE_FILE)
 get_filename_component(ZELT_FIRMWARE ${ZELT_DESCRIPTION} DIRECTORY)
 set(ZELT_FIRMWARE ${ZELT_FIRMWARE}/${ZELT_FIRMWARE_FILE})
+# A firmware that is not there stops here, not late in the build or the packaging.
+if(NOT EXISTS "${ZELT_FIRMWARE}" OR IS_DIRECTORY "${ZELT_FIRMWARE}")
+  message(FATAL_ERROR "${ZELT_DESCRIPTION} names the firmware file \"${ZELT_FIRMWARE_FILE}\", "
+                      "which is not there: ${ZELT_FIRMWARE}")
+endif()
 
 # The scripts that pack or run the program read the two paths from here, one a line.
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/firmware-files.txt

@@ -72,10 +72,24 @@ install(FILES ${ZELT_PACKAGE_STAGE}/zelt-update.1.gz ${ZELT_PACKAGE_STAGE}/zelt-
 install(FILES ${ZELT_PACKAGE_STAGE}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${ZELT_PACKAGE}
         RENAME changelog.Debian.gz)
 install(FILES ${ZELT_LINUX_FILES}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${ZELT_PACKAGE})
+# The user's guides: using the program, serial ports on Linux, the simulator and its replay.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/using.md ${PROJECT_SOURCE_DIR}/docs/serial-ports.md
+              ${PROJECT_SOURCE_DIR}/docs/simulator.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${ZELT_PACKAGE})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${ZELT_PACKAGE})
+# The version tells the firmware apart: a vendor's package is the program's version, "+fw." and
+# the firmware's version line in the characters a Debian version allows, so it upgrades the
+# package of the sample, which keeps the program's version alone.
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+if(ZELT_SAMPLE_AT LESS 0)
+  string(REGEX REPLACE "[^A-Za-z0-9.+~]+" "." ZELT_FIRMWARE_TAG "${ZELT_FIRMWARE_VERSION}")
+  string(REGEX REPLACE "^[.+~]+|[.+~]+$" "" ZELT_FIRMWARE_TAG "${ZELT_FIRMWARE_TAG}")
+  if(ZELT_FIRMWARE_TAG STREQUAL "")
+    message(FATAL_ERROR "${ZELT_DESCRIPTION}: line 1 gives no firmware version for the package")
+  endif()
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION}+fw.${ZELT_FIRMWARE_TAG})
+endif()
 # The first packaging of this upstream version: a Debian revision, so the changelog is changelog.Debian.
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_SOURCE_DIR}/dist)

@@ -15,8 +15,11 @@ std::string DescriptionReadFailureText(const std::string& path) {
            "     \n\n" + "Firmware update will be disabled.";
 }
 
-std::string FirmwareOpenFailureText(const std::string& name) {
-    return std::string("Unable to open the firmware hex file:     \n") + "     " + name + "     ";
+// The documents' text, then the folder the file was looked for in: the name alone does not say
+// where the program looks.
+std::string FirmwareOpenFailureText(const std::string& name, const std::string& folder) {
+    return std::string("Unable to open the firmware hex file:     \n") + "     " + name + "     " +
+           "\n\nThe firmware file must lie beside the program, in the folder:\n" + folder;
 }
 
 std::string PageImageFailureText(const PageImageResult& result) {

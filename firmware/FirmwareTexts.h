@@ -9,7 +9,8 @@
 std::string FirmwareWarningCaption();
 std::string DescriptionOpenFailureText(const std::string& path);
 std::string DescriptionReadFailureText(const std::string& path);
-std::string FirmwareOpenFailureText(const std::string& name);
+// folder: the program's folder, where the file was looked for.
+std::string FirmwareOpenFailureText(const std::string& name, const std::string& folder);
 
 // The firmware version line; the port list's refresh writes the same text.
 inline std::string FirmwareVersionLineText(const std::string& version) {

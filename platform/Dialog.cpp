@@ -1,5 +1,6 @@
 #include "platform/Dialog.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/TextEscape.h"
@@ -81,7 +82,8 @@ void CDialog::PlaceByQuarterRule() {
     int screenWidth = 0, screenHeight = 0, left = 0, top = 0, width = 0, height = 0;
     m_host->GetScreenSize(screenWidth, screenHeight);
     m_host->GetWindowRect(left, top, width, height);
-    m_host->MoveWindow(QuarterRuleLeft(screenWidth, width), QuarterRuleTop(screenHeight, height));
+    // A window larger than the screen keeps its title bar and its first controls on it.
+    m_host->MoveWindow(std::max(0, QuarterRuleLeft(screenWidth, width)), std::max(0, QuarterRuleTop(screenHeight, height)));
 }
 
 }  // namespace platform

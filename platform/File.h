@@ -74,6 +74,8 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::int64_t long
 // looked at is Other: nothing the program writes or reads as a file.
 enum class PathKind { Absent, RegularFile, Other };
 PathKind KindOfPath(const std::string& path);
+// The path names a folder, following links.
+bool IsFolder(const std::string& path);
 // The path's last part is a symbolic link (on Windows any reparse point), wherever it leads.
 bool IsSymbolicLink(const std::string& path);
 // Both paths name one existing file, however each is spelled (links, "..", case).

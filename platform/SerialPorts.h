@@ -22,5 +22,8 @@ std::string SerialDevicePath(int port);
 std::string SerialPortDescription(int port, const std::string& devicePath);
 // The user's file that names the ports; empty where the system lists them itself.
 std::string PortMapFilePath();
+// Why the last listing could not read that file, in the system's words ("it is a folder",
+// "Permission denied"); empty when it was read, and where the system lists the ports itself.
+std::string PortMapReadProblem();
 
 }  // namespace platform

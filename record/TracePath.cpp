@@ -41,6 +41,7 @@ TracePathProblem CheckTracePath(const std::string& path, const OwnFiles& own) {
     if (Split(path).name.empty() || platform::KindOfPath(path) == platform::PathKind::Other)
         return TracePathProblem::NotAFile;
     if (IsOwn(path, own)) return TracePathProblem::OwnFile;
+    if (!platform::IsFolder(Split(path).folder)) return TracePathProblem::NoFolder;
     return platform::IsSymbolicLink(path) ? TracePathProblem::Link : TracePathProblem::None;
 }
 
@@ -56,6 +57,8 @@ std::string TracePathRefusalText(TracePathProblem problem, const std::string& pa
         case TracePathProblem::Link:
             return "No update: /T names " + path +
                    ", which is a symbolic link; the trace never replaces a link or writes through one.";
+        case TracePathProblem::NoFolder:
+            return "No update: /T names " + path + ", in a folder that does not exist; the trace would be lost.";
     }
     return std::string();
 }

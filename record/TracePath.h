@@ -10,6 +10,7 @@ enum class TracePathProblem {
     NotAFile,  // a folder, a FIFO, a device: nothing a trace may replace
     OwnFile,   // the program, its firmware, settings, port map, page image or record
     Link,      // a symbolic link, wherever it leads: /dev/stdout as root would become a file
+    NoFolder,  // its folder is not there: the trace could only fail once the run is over
 };
 
 struct OwnFiles {

@@ -8,9 +8,11 @@ source tools/source-date.sh
 bash tools/install-deps.sh --package ${ZELT_GPG_KEY:+--signing}
 # Wrong OpenPGP variables stop the run before the build, not after it.
 bash tools/write-checksums.sh --check
+# Nothing of an earlier packaging stays to be taken for this one's, should it fail: its packages
+# and the checksum list with its signature (written again at the end, with the zip if there is one).
+rm -f dist/zelt-update_*_amd64.deb dist/SHA256SUMS dist/SHA256SUMS.asc
 cmake --preset linux >/dev/null
 cmake --build --preset linux
-rm -f dist/zelt-update_*_amd64.deb
 (cd build/linux && cpack)
 bash tools/write-checksums.sh
 ls dist/zelt-update_*_amd64.deb

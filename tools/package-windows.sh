@@ -16,10 +16,12 @@ sign=yes
 bash tools/sign-exe.sh --check || { status=$?; [[ $status -eq 1 ]] || exit $status; sign=""; }
 bash tools/install-deps.sh --windows --package ${sign:+--signing} ${ZELT_GPG_KEY:+--signing}
 bash tools/write-checksums.sh --check
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 --target ZELT_Update
 version=$(sed -n 's/^project(ZELT_Update VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip="$dist/ZELT_Update-$version-win32.zip"
+# Nothing of an earlier packaging stays to be taken for this one's, should it fail.
+rm -f "$dist"/ZELT_Update-*-win32.zip "$dist/SHA256SUMS" "$dist/SHA256SUMS.asc"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 --target ZELT_Update
 stage=$(mktemp -d)
 trap 'rm -rf "$stage" "$zip.partial"' EXIT
 mkdir "$stage/ZELT_Update"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Takes the screenshots in docs/screenshots/ from the real Qt windows on a virtual X server:
-# the update window idle, armed, with the success message and after a transfer against the
-# simulator, and the About box.
+# Takes the screenshots in docs/screenshots/ from the real Qt windows on a virtual X server with
+# a 1024 x 768 screen at 96 dpi: the update window idle (alone and on the whole screen), armed,
+# with the success message and after a transfer against the simulator, and the About box.
 # Usage: tools/screenshots.sh [build folder]   (default: build/linux, the linux preset's)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +11,7 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
 fi
 cmake --build "$build" --target ui_screenshots
 mkdir -p docs/screenshots
-ZELT_SCREENSHOT_DIR="$PWD/docs/screenshots" QT_QPA_PLATFORM=xcb \
-  xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$build/tests/ui/ui_screenshots"
+ZELT_SCREENSHOT_DIR="$PWD/docs/screenshots" \
+  bash tests/qt/on-private-xvfb.sh 1024x768 "$build/tests/ui/ui_screenshots"
 echo "Screenshots in docs/screenshots/:"
 ls docs/screenshots

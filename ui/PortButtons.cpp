@@ -20,7 +20,8 @@ std::string PortToolTip(int port) {
 
 void CZELT_UpdateDlg::EnumerateSerialPorts() {
     if (!ScanSerialPorts(m_portPresent, m_portTable))
-        MessageBox(NoPortsMessage(), platform::AfxGetApp()->AppName(), platform::MessageIcon::Warning);
+        MessageBox(NoPortsMessage(platform::PortMapFilePath(), platform::PortMapReadProblem()),
+                   platform::AfxGetApp()->AppName(), platform::MessageIcon::Warning);
 }
 
 void CZELT_UpdateDlg::EnablePortButtons() {

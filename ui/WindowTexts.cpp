@@ -39,7 +39,12 @@ std::string InstructionText() {
 
 std::string RunButtonLabel(bool armed) { return armed ? "Cancel Update" : "Begin Update"; }
 
-std::string NoPortsMessage() { return "There are no serial ports installed on this computer.     "; }
+// The documents' text; where a port map could not be read, which file and why, after it.
+std::string NoPortsMessage(const std::string& mapFile, const std::string& readProblem) {
+    const std::string text = "There are no serial ports installed on this computer.     ";
+    if (readProblem.empty()) return text;
+    return text + "\n\nThe port map cannot be read:\n" + mapFile + "\n" + readProblem + ".";
+}
 
 std::string AboutCaption() { return std::string("About ") + kProductName + " Update"; }
 

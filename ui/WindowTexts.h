@@ -9,7 +9,7 @@ std::string UsageLineText();
 std::string LogoNoteText();
 std::string InstructionText();
 std::string RunButtonLabel(bool armed);
-std::string NoPortsMessage();
+std::string NoPortsMessage(const std::string& mapFile, const std::string& readProblem);
 
 std::string AboutCaption();
 std::string AboutVersionText();

@@ -10,7 +10,7 @@ bool CUpdateSession::CheckFirmwareFile() {
     const std::string& name = m_firmware.firmwareFileName;
     const FirmwareCheck check = ::CheckFirmwareFile(m_strProgramFolder + name);
     if (!check.opened) {
-        ShowMessage(FirmwareOpenFailureText(name), FirmwareWarningCaption(), platform::MessageIcon::Warning);
+        ShowMessage(FirmwareOpenFailureText(name, m_strProgramFolder), FirmwareWarningCaption(), platform::MessageIcon::Warning);
         m_view->DisableUpdates();
     }
     ShowStatus(StatusLine::FirmwareFile, FirmwareFileLineText(name, check.dateText));

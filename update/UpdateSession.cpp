@@ -71,7 +71,6 @@ void CUpdateSession::BeginSequence(int port) {
     m_pendingFailure = FailureKind::None;
     m_transfer = TransferReport{};
     StartRecord(port);
-    m_recorder.NoteFirmwareCheck(m_packageListed ? kFirmwareChecked : kFirmwareUnchecked);
     if (!OpenPortForRun(port)) return EndRun(RunOutcome::Failure(FailureKind::PortUnavailable));
     m_nPortInUse = port;
     SendBaseCommands(m_serial, BaseWakeCommands());
@@ -80,8 +79,13 @@ void CUpdateSession::BeginSequence(int port) {
     for (StatusLine line : {StatusLine::BootLoader, StatusLine::Progress, StatusLine::Result}) ShowStatus(line, "");
     SendBaseCommands(m_serial, BaseRelayCommands());
     m_view->LockControls(RunLock::Armed, port);
-    if (!BuildPageImage(m_firmware.firmwareFileName)) m_pendingFailure = FailureKind::PageImage;
-    else if (!ImageMatchesPackage()) m_pendingFailure = FailureKind::FirmwareChanged;
+    // The check is recorded with the firmware it read; a run that read none records none.
+    if (!BuildPageImage(m_firmware.firmwareFileName)) {
+        m_pendingFailure = FailureKind::PageImage;
+    } else {
+        m_recorder.NoteFirmwareCheck(m_packageListed ? kFirmwareChecked : kFirmwareUnchecked);
+        if (!ImageMatchesPackage()) m_pendingFailure = FailureKind::FirmwareChanged;
+    }
     if (m_pendingFailure != FailureKind::None) m_view->PostCancelRequest();
     m_dwBlinkTick = platform::GetTickCount();
     m_bBlinkOn = 1;

@@ -15,6 +15,11 @@ PathKind KindOfPath(const std::string& path) {
     return S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::Other;
 }
 
+bool IsFolder(const std::string& path) {
+    struct stat info{};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool IsSymbolicLink(const std::string& path) {
     struct stat info{};
     return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);

@@ -30,6 +30,8 @@ void SetPortMapPlaces(const PortMapPlaces* places);
 // it down, and returns every entry, present or not. A missing map is an empty one;
 // nullopt when the map exists but cannot be read.
 std::optional<std::vector<PortMapEntry>> LoadPortMap(const PortMapPlaces& places);
+// Why the map at path cannot be read, for the user: what stands there, or the system's error.
+std::string MapReadProblem(const std::string& path);
 bool DevicePresent(const std::string& path);
 // True when both paths lead to the same file, links followed.
 bool SameDevice(const std::string& a, const std::string& b);

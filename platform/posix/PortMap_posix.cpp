@@ -1,4 +1,10 @@
 // The port map file: read as it stands, new devices appended, nothing else rewritten.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -61,6 +67,17 @@ bool WriteMapText(const std::string& path, const std::string& text) {
 }
 
 }  // namespace
+
+std::string MapReadProblem(const std::string& path) {
+    struct stat info{};
+    if (stat(path.c_str(), &info) != 0) return std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return "it is a folder";
+    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::strerror(errno);
+    close(fd);
+    return "it could not be read to its end";
+}
 
 bool DevicePresent(const std::string& path) {
     std::error_code error;

@@ -20,6 +20,7 @@ std::unique_ptr<PortMapPlaces>& PlacesOverride() {
 struct Listing {
     bool done = false;
     std::vector<PortMapEntry> present;
+    std::string readProblem;  // why the map could not be read; empty when it was
 };
 
 Listing& LastListing() {
@@ -54,9 +55,13 @@ void SetPortMapPlaces(const PortMapPlaces* places) {
 // The one scan of the devices, which may add to the map: at start-up and at each Refresh.
 std::optional<std::vector<std::string>> ReadInstalledSerialPortNames() {
     Listing& listing = LastListing();
-    listing = Listing{true, {}};
-    const std::optional<std::vector<PortMapEntry>> entries = LoadPortMap(CurrentPortMapPlaces());
-    if (!entries) return std::nullopt;
+    listing = Listing{true, {}, {}};
+    const PortMapPlaces places = CurrentPortMapPlaces();
+    const std::optional<std::vector<PortMapEntry>> entries = LoadPortMap(places);
+    if (!entries) {
+        listing.readProblem = MapReadProblem(places.mapFile);
+        return std::nullopt;
+    }
     std::vector<std::string> names;
     for (const PortMapEntry& entry : *entries) {
         if (!DevicePresent(entry.path)) continue;
@@ -67,6 +72,8 @@ std::optional<std::vector<std::string>> ReadInstalledSerialPortNames() {
 }
 
 std::string PortMapFilePath() { return CurrentPortMapPlaces().mapFile; }
+
+std::string PortMapReadProblem() { return LastListing().readProblem; }
 
 // Reads the last listing; only a lookup before any listing scans, once.
 std::string SerialDevicePath(int port) {

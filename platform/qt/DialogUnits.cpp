@@ -23,6 +23,13 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
     return {(width / 26 + 1) / 2, metrics.height()};
 }
 
+DialogBaseUnits WindowsBaseUnits(int pointSize, int dpiY) {
+    // Windows' dialog font at 8 pt and 96 dpi: 11 pixels high, base units 6 x 13.
+    constexpr int kReferencePixels = 11, kReferenceX = 6, kReferenceY = 13;
+    const int pixels = MulDiv(pointSize, dpiY, 72);
+    return {MulDiv(pixels, kReferenceX, kReferencePixels), MulDiv(pixels, kReferenceY, kReferencePixels)};
+}
+
 int DialogUnitsToPixelsX(int du, DialogBaseUnits base) { return MulDiv(du, base.x, 4); }
 
 int DialogUnitsToPixelsY(int du, DialogBaseUnits base) { return MulDiv(du, base.y, 8); }

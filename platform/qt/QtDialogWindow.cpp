@@ -27,9 +27,9 @@ QtDialogWindow::QtDialogWindow(CDialog& dialog, const DialogTemplate& layout, QW
     : QDialog(owner),
       m_dialog(dialog),
       m_layout(layout),
-      m_dialogFont(DialogFont(layout.fontName, layout.fontPointSize, logicalDpiY())),
+      m_base(WindowsBaseUnits(layout.fontPointSize, logicalDpiY())),
+      m_dialogFont(DialogFont(layout.fontName, layout.fontPointSize, logicalDpiY(), m_base)),
       m_boldFont(qt::BoldLookFont(logicalDpiY())),
-      m_base(BaseUnitsOf(m_dialogFont)),
       m_controls(*this, dialog, m_base, m_boldFont, [this](int id) { DispatchCommand(id); }) {
     setFont(m_dialogFont);
     setWindowTitle(ToQString(layout.caption));

@@ -64,9 +64,9 @@ private:
 
     CDialog& m_dialog;
     const DialogTemplate& m_layout;
+    DialogBaseUnits m_base;
     QFont m_dialogFont;
     QFont m_boldFont;
-    DialogBaseUnits m_base;
     QtControlSet m_controls;
     std::map<unsigned, QBasicTimer> m_timers;
     bool m_ended = false;

@@ -15,8 +15,15 @@ QFont SansFont(std::string_view face, int pixelSize) {
     return font;
 }
 
-QFont DialogFont(std::string_view face, int pointSize, int dpiY) {
-    return SansFont(face, PointsToPixels(pointSize, dpiY));
+QFont DialogFont(std::string_view face, int pointSize, int dpiY, DialogBaseUnits base) {
+    constexpr int kSmallestPixels = 6;
+    QFont font = SansFont(face, PointsToPixels(pointSize, dpiY));
+    for (int pixels = font.pixelSize() - 1; pixels >= kSmallestPixels; --pixels) {
+        const DialogBaseUnits units = BaseUnitsOf(font);
+        if (units.x <= base.x && units.y <= base.y) break;
+        font.setPixelSize(pixels);
+    }
+    return font;
 }
 
 QFont BoldLookFont(int dpiY) {

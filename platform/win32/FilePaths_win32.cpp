@@ -40,6 +40,11 @@ PathKind KindOfPath(const std::string& path) {
 }
 
 // GetFileAttributesW looks at the link itself, not at where it leads.
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(win32::Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool IsSymbolicLink(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(win32::Wide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;

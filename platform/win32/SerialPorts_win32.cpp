@@ -52,6 +52,8 @@ std::optional<std::vector<std::string>> ReadInstalledSerialPortNames() {
 
 std::string PortMapFilePath() { return std::string(); }
 
+std::string PortMapReadProblem() { return std::string(); }
+
 void PlaceSerialPortList(const std::string&) {}
 
 std::string SerialDevicePath(int port) {

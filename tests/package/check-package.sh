@@ -14,13 +14,17 @@ debs=(dist/zelt-update_*_amd64.deb)
 deb=${debs[0]}
 # The version and the firmware files as the build has them: the package's upstream version, the
 # description and the firmware that its line 2 names.
-version=$(dpkg-deb -f "$deb" Version) && version=${version%-*}
+# A vendor's package carries its firmware's version after "+fw."; the program's is before it.
+version=$(dpkg-deb -f "$deb" Version) && version=${version%-*} && version=${version%%+fw.*}
 description=/usr/lib/zelt-update/$(basename "$(sed -n 1p build/linux/firmware-files.txt)")
 firmware=/usr/lib/zelt-update/$(basename "$(sed -n 2p build/linux/firmware-files.txt)")
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelt-package.XXXXXX")
-simulator_pid=""
+simulator_pid="" window_pid="" xvfb_pid=""
+installed=""
+# A check that fails leaves no package of its own installed.
 cleanup() {
-  [[ -n "$simulator_pid" ]] && kill "$simulator_pid" 2>/dev/null || true
+  for pid in "$simulator_pid" "$window_pid" "$xvfb_pid"; do [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true; done
+  [[ -n "$installed" ]] && $sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq zelt-update >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -42,16 +46,54 @@ for program in "$work"/root/usr/lib/zelt-update/ZELT_Update "$work"/root/usr/bin
 done
 
 echo "== install"
+installed=yes
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
 [[ "$(readlink -f /usr/bin/zelt-update)" == /usr/lib/zelt-update/ZELT_Update ]] || fail "zelt-update is no link to the program"
 for file in "$description" "$firmware" /usr/bin/zelt-simulator \
             /usr/share/man/man1/zelt-update.1.gz /usr/share/doc/zelt-update/copyright \
-            /usr/share/doc/zelt-update/changelog.Debian.gz /usr/share/icons/hicolor/256x256/apps/zelt-update.png; do
+            /usr/share/doc/zelt-update/changelog.Debian.gz /usr/share/icons/hicolor/256x256/apps/zelt-update.png \
+            /usr/share/doc/zelt-update/{using,serial-ports,simulator}.md; do
   [[ -e "$file" ]] || fail "$file is missing"
 done
-head -1 "$description" | grep -q "SAMPLE - not for real modules" || fail "the sample does not say so"
+# The sample says so wherever a user looks; a vendor's firmware claims no sample anywhere.
+# (Texts are read whole first: grep -q ending a pipe early would fail it under pipefail.)
+package_description=$(dpkg-deb -f "$deb" Description)
+manual=$(zcat /usr/share/man/man1/zelt-update.1.gz)
+if [[ $(head -1 "$(sed -n 1p build/linux/firmware-files.txt)") == *SAMPLE* ]]; then
+  [[ $(head -1 "$description") == *"SAMPLE - not for real modules"* ]] || fail "the sample does not say so"
+  [[ $package_description == *SAMPLE* ]] || fail "the sample's package description does not say so"
+else
+  ! grep -q SAMPLE "$description" || fail "a vendor's description file says SAMPLE"
+  [[ $package_description != *SAMPLE* ]] || fail "a vendor's package description says SAMPLE"
+  [[ $manual != *SAMPLE* ]] || fail "a vendor's manual page says SAMPLE"
+  dpkg --compare-versions "$(dpkg-deb -f "$deb" Version)" gt "$version-1" ||
+    fail "a vendor's package does not upgrade the sample's $version-1"
+fi
 (cd /usr/lib/zelt-update && sha256sum --quiet -c Veltaro_TQ91_OBQ_ZQT.sha256) || fail "the package's checksum file does not check"
 [[ "$(zelt-update --version)" == "ZELT_Update $version" ]] || fail "zelt-update --version"
+
+echo "== the window's class is the one the menu entry names"
+# Docks match a window to its launcher by WM_CLASS: the program started as the menu entry starts it.
+entry_class=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/com.quendrel.ZeltUpdate.desktop)
+[[ -n "$entry_class" ]] || fail "the menu entry names no StartupWMClass"
+exec {xvfb_fd}< <(exec Xvfb -displayfd 1 -nolisten tcp -screen 0 1024x768x24 2>/dev/null)
+xvfb_pid=$!
+read -r -t 20 -u "$xvfb_fd" xvfb_display || fail "Xvfb did not start"
+(cd "$work" && exec env DISPLAY=":$xvfb_display" XDG_CONFIG_HOME="$work/window-config" \
+   XDG_STATE_HOME="$work/state" zelt-update >"$work/window.out" 2>&1) &
+window_pid=$!
+window_class=""
+for _ in $(seq 100); do
+  window_class=$(DISPLAY=":$xvfb_display" xwininfo -root -tree 2>/dev/null |
+                 sed -n 's/.*": ("[^"]*" "\([^"]*\)").*/\1/p' | head -1)
+  [[ -n "$window_class" ]] && break
+  sleep 0.1
+done
+kill "$window_pid" "$xvfb_pid" 2>/dev/null || true
+wait "$window_pid" "$xvfb_pid" 2>/dev/null || true
+window_pid="" xvfb_pid=""
+[[ "$window_class" == "$entry_class" ]] ||
+  fail "the window's WM_CLASS is \"$window_class\", the menu entry's StartupWMClass \"$entry_class\""
 
 echo "== a whole update with the installed programs"
 # The simulator's pseudo-terminal is COM3 in a port map of the check's own.
@@ -79,6 +121,7 @@ simulator_pid=""
 echo "== purge"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | grep -v '^$' >"$work/contents"
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq zelt-update >/dev/null
+installed=""
 left=()
 while read -r path; do
   # Folders that other packages share (/usr/bin, the icon theme's folders) stay.

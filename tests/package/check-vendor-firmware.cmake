@@ -1,7 +1,8 @@
 # Trees as a vendor makes them: the sample's description and firmware replaced by a real one
 # whose name has a blank, or letters beyond ASCII, and whose description ends its lines in CR LF.
 # Configuring it must name that firmware to everything that ships the program (the copy beside
-# it, the .deb and the zip), and the package's checksum file must list it by that name.
+# it, the .deb and the zip), and the package's checksum file must list it by that name. A
+# description that names a firmware that is not there stops the configuration, naming the file.
 file(REMOVE_RECURSE ${WORK})
 set(names "TQ91 ZQT 2.00.bin" "TQ91_Prüfung_1.08.bin")
 set(index 0)
@@ -43,3 +44,16 @@ foreach(name IN LISTS names)
   endif()
   math(EXPR index "${index} + 1")
 endforeach()
+
+# The firmware file left out: the configuration stops and says which file it missed.
+file(REMOVE "${WORK}/0/tree/resources/samples/TQ91 ZQT 2.00.bin")
+file(REMOVE_RECURSE ${WORK}/0/build)
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/0/tree -B ${WORK}/0/build
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE error)
+if(status EQUAL 0)
+  message(FATAL_ERROR "A description naming a missing firmware configures")
+endif()
+string(FIND "${error}" "\"TQ91 ZQT 2.00.bin\", which is not there" named)
+if(named LESS 0)
+  message(FATAL_ERROR "The error does not name the missing firmware:\n${error}")
+endif()

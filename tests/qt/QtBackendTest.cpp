@@ -30,16 +30,20 @@ bool Contains(const std::vector<std::string>& events, const std::string& event) 
 // Dialog units to pixels: x by a quarter, y by an eighth of the base unit, rounded.
 int ToPixels(int du, int base, int parts) { return static_cast<int>(std::lround(du * base / double(parts))); }
 
-TEST(QtBackend, PlacesTheWindowAndItsControlsByTheDialogUnitsOfItsFont) {
+TEST(QtBackend, PlacesTheWindowAndItsControlsByWindowsDialogUnits) {
     ProbeDialog dialog;
     QtDialogDriver::Run(dialog, [](QtDialogProbe& probe) {
         probe.OnWindowThread([] {
             QtDialogWindow* window = QtDialogProbe::TopWindow();
-            EXPECT_EQ(window->font().pixelSize(), std::lround(8 * window->logicalDpiY() / 72.0));
+            // Windows' units for the layout's 8 pt; the face that stands in fits them.
+            const int pixels = static_cast<int>(std::lround(8 * window->logicalDpiY() / 72.0));
+            const int baseX = static_cast<int>(std::lround(pixels * 6 / 11.0));
+            const int baseY = static_cast<int>(std::lround(pixels * 13 / 11.0));
+            EXPECT_LE(window->font().pixelSize(), pixels);
             QFontMetrics metrics(window->font());
-            int baseX =
-                (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
-            int baseY = metrics.height();
+            EXPECT_LE((metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2,
+                      baseX);
+            EXPECT_LE(metrics.height(), baseY);
             EXPECT_EQ(window->size(), QSize(ToPixels(260, baseX, 4), ToPixels(170, baseY, 8)));
             EXPECT_EQ(window->minimumSize(), window->maximumSize());
             EXPECT_EQ(QtDialogProbe::Widget(kIdCancel)->geometry(),

@@ -75,15 +75,15 @@ TEST_F(UpdateWindowQt, OpensWithItsTextsAndTheIdleControls) {
     });
 }
 
-TEST_F(UpdateWindowQt, LaysOutItsControlsInDialogUnitsOfItsFont) {
+TEST_F(UpdateWindowQt, LaysOutItsControlsInWindowsDialogUnits) {
     QtDialogDriver::Run(dialog, [](QtDialogProbe& probe) {
         AnswerTheDescriptionFileWarning(probe);
         probe.OnWindowThread([] {
             platform::qt::QtDialogWindow* window = QtDialogProbe::TopWindow();
-            QFontMetrics metrics(window->font());
-            double baseX =
-                (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
-            double baseY = metrics.height();
+            // Windows' units for 8 pt: the Win32 window's size at the same dots per inch.
+            const double pixels = static_cast<double>(std::lround(8 * window->logicalDpiY() / 72.0));
+            const double baseX = static_cast<double>(std::lround(pixels * 6 / 11));
+            const double baseY = static_cast<double>(std::lround(pixels * 13 / 11));
             auto x = [baseX](int du) { return static_cast<int>(std::lround(du * baseX / 4)); };
             auto y = [baseY](int du) { return static_cast<int>(std::lround(du * baseY / 8)); };
             EXPECT_EQ(window->size(), QSize(x(647), y(392)));

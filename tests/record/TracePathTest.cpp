@@ -33,6 +33,7 @@ TEST(TracePath, OwnFilesAreKnownHoweverTheyAreSpelledAndOnlyRegularFilesTakeATra
     ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
     // The page image of another copy's run, and a link to its folder.
     fs::create_directories(folder / "temp/ZELT_Update-run-123-1");
+    fs::create_directories(folder / "temp/ZELT_Update-runner");  // named like a run folder, but none
     fs::permissions(folder / "temp/ZELT_Update-run-123-1", fs::perms::owner_all);
     fs::create_directory_symlink(folder / "temp/ZELT_Update-run-123-1", folder / "run-link");
     const OwnFiles own{{folder / "program/fw.bin", folder / "program/Veltaro_TQ91_OBQ_ZQT.txt",
@@ -60,6 +61,8 @@ TEST(TracePath, OwnFilesAreKnownHoweverTheyAreSpelledAndOnlyRegularFilesTakeATra
         {"other.txt", TracePathProblem::None},
         {"run.trace", TracePathProblem::None},
         {"state/history.csv.txt", TracePathProblem::None},
+        {"nowhere/run.trace", TracePathProblem::NoFolder},  // the trace would be lost after the run
+        {"dangling-link/run.trace", TracePathProblem::NoFolder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -240,15 +240,15 @@ TEST_F(TerminalHost, AnInterruptBeforeTheUnattendedBeginOpensNoPort) {
     EXPECT_TRUE(line.events.empty());
 }
 
-// /T naming the firmware (however spelled), a FIFO or a link: refused at the start, before any
-// port opens.
+// /T naming the firmware (however spelled), a FIFO, a link or a file in a folder that is not
+// there: refused at the start, before any port opens.
 TEST_F(TerminalHost, ATracePathThatMustNotBeReplacedEndsTheStartWithStatusTwo) {
     ASSERT_EQ(mkfifo((folder.Path() + "fifo").c_str(), 0600), 0);
     std::filesystem::create_symlink(folder.Path() + "fw.bin", folder.Path() + "fw-link");
     folder.WriteFile("log", "");
     std::filesystem::create_symlink(folder.Path() + "log", folder.Path() + "log-link");
     for (const std::string& path : {folder.Path() + "./fw.bin", folder.Path() + "fw-link", folder.Path() + "fifo",
-                                    folder.Path() + "log-link"}) {
+                                    folder.Path() + "log-link", folder.Path() + "no-such-folder/run.trace"}) {
         SCOPED_TRACE(path);
         tracePath = path;
         EXPECT_EQ(Run(), kExitNothingToDo);

@@ -76,6 +76,19 @@ TEST_F(AboutBox, IsPlacedByTheQuarterRule) {
     EXPECT_EQ(host.windowTop, 42);
 }
 
+// Larger than the screen: placed at its top left corner, never at negative coordinates.
+TEST(AboutBoxOnASmallScreen, StartsAtTheScreensTopLeftCorner) {
+    FakeDesktop desktop;
+    CAboutDlg about;
+    FakeDialogHost host;
+    host.screenWidth = 640;
+    host.screenHeight = 480;
+    host.Create(about);
+    EXPECT_EQ(host.windowLeft, 0);
+    EXPECT_EQ(host.windowTop, 0);
+    host.Destroy();
+}
+
 TEST_F(AboutBox, APressOfTheLeftButtonOpensTheLinksTarget) {
     const std::vector<std::pair<int, std::string>> cases = {
         {IDC_SALES_EMAIL_LINK, "mailto:sales@quendrel.com?Subject=Firmware Update Program"},

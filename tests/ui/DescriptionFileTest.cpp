@@ -16,8 +16,10 @@ namespace {
 
 const std::string kDescriptionName = "Veltaro_TQ91_OBQ_ZQT.txt";
 
-std::string FirmwareHexMessage(const std::string& name) {
-    return "Unable to open the firmware hex file:     \n     " + name + "     ";
+// The documents' text, then the folder where the file was looked for.
+std::string FirmwareHexMessage(const std::string& name, const std::string& folder) {
+    return "Unable to open the firmware hex file:     \n     " + name + "     " +
+           "\n\nThe firmware file must lie beside the program, in the folder:\n" + folder;
 }
 
 // Sets a file's last change to a local calendar time.
@@ -82,7 +84,7 @@ TEST_F(DescriptionFile, WithoutASecondLineNamesAnEmptyFirmwareFile) {
         dialog.LoadFirmwareDescription();
         std::string name = std::string(content).ends_with("fw.bin \n") ? "fw.bin " : "";
         ASSERT_EQ(host.messageBoxes.size(), 1u);
-        EXPECT_EQ(host.messageBoxes[0].text, FirmwareHexMessage(name));
+        EXPECT_EQ(host.messageBoxes[0].text, FirmwareHexMessage(name, program.Path()));
         EXPECT_EQ(host.messageBoxes[0].caption, kWarningCaption);
         EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::Warning);
         EXPECT_EQ(dialog.FirmwareVersion(), "");
@@ -117,8 +119,7 @@ TEST_F(DescriptionFile, MissingFirmwareFileEmptiesBothFields) {
     program.WriteFile(kDescriptionName, "TQ9.1 ZQT 1.07\r\nTQ91_ZQT_v1.08.bin\r\n");
     dialog.LoadFirmwareDescription();
     ASSERT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_EQ(host.messageBoxes[0].text,
-              "Unable to open the firmware hex file:     \n     TQ91_ZQT_v1.08.bin     ");
+    EXPECT_EQ(host.messageBoxes[0].text, FirmwareHexMessage("TQ91_ZQT_v1.08.bin", program.Path()));
     EXPECT_EQ(host.messageBoxes[0].caption, kWarningCaption);
     EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(dialog.FirmwareVersion(), "");
@@ -143,7 +144,7 @@ TEST_F(DescriptionFile, AFirmwareThatIsNoRegularFileOfAtMost4GiBIsRefusedAsUnope
         host.EnableDlgItem(IDC_BEGIN_UPDATE, true);
         dialog.LoadFirmwareDescription();
         ASSERT_EQ(host.messageBoxes.size(), 1u);
-        EXPECT_EQ(host.messageBoxes[0].text, FirmwareHexMessage(name));
+        EXPECT_EQ(host.messageBoxes[0].text, FirmwareHexMessage(name, program.Path()));
         EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
     }
     // Exactly 4 GiB still fits: its last page starts at offset 0xFFFFFF00.
@@ -195,7 +196,7 @@ TEST_F(DescriptionFile, CheckOfAVanishedFirmwareFileKeepsTheFields) {
     std::filesystem::remove(program / "fw.bin");
     EXPECT_FALSE(session.CheckFirmwareFile());
     ASSERT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_EQ(host.messageBoxes[0].text, FirmwareHexMessage("fw.bin"));
+    EXPECT_EQ(host.messageBoxes[0].text, FirmwareHexMessage("fw.bin", program.Path()));
     EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
     EXPECT_EQ(host.Text(IDC_FIRMWARE_FILE_LINE), "Firmware file  =  fw.bin");
     EXPECT_EQ(dialog.FirmwareVersion(), "1.07");

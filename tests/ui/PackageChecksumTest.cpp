@@ -192,6 +192,19 @@ TEST_F(PackageChecksum, AMatchingPackageIsSentAndRecordedAsChecked) {
     EXPECT_EQ(HistoryCheckColumn(), "checked");
 }
 
+// A port that does not open (another copy holds it) reads no firmware: its line names no check,
+// and no size or digest beside it.
+TEST_F(PackageChecksum, ARunWhosePortDoesNotOpenRecordsNoCheck) {
+    WriteMatchingSums();
+    StartUp();
+    line.refuseOpens = 2;  // the second open, after the companion was asked, too
+    PressBegin();
+    EXPECT_EQ(session.Outcome(), RunOutcome::Failure(FailureKind::PortUnavailable));
+    EXPECT_EQ(HistoryCheckColumn(), "");
+    const std::string history = ReadWholeFile(StateFolder() + "history.csv");
+    EXPECT_NE(history.find(",fw.bin,,,1.07,"), std::string::npos) << history;  // no size, no digest
+}
+
 // A user's own firmware without a checksum file is sent as the documents say, and the history
 // says it was not checked.
 TEST_F(PackageChecksum, WithoutAChecksumFileTheFirmwareIsSentUnchecked) {

@@ -50,7 +50,7 @@ protected:
     }
 
     // Each name mapped by hand to a device that is there.
-    void RefreshWithTheMapReplaced(const std::function<void(const std::string&)>& replace);
+    void RefreshWithTheMapReplaced(const std::function<void(const std::string&)>& replace, const std::string& reason);
     void MapPorts(const std::vector<std::string>& names) {
         std::string text;
         for (std::size_t i = 0; i < names.size(); ++i)
@@ -195,7 +195,8 @@ TEST_F(PortList, EnablePortButtonsWakesOnlyFilledSlots) {
 }
 
 // Port COM1 listed and checked, then the map replaced by what `replace` makes in its place.
-void PortList::RefreshWithTheMapReplaced(const std::function<void(const std::string&)>& replace) {
+void PortList::RefreshWithTheMapReplaced(const std::function<void(const std::string&)>& replace,
+                                         const std::string& reason) {
     MapPorts({"COM1"});
     Choose(255, 1);
     dialog->OnRefreshSerialPorts();
@@ -204,7 +205,9 @@ void PortList::RefreshWithTheMapReplaced(const std::function<void(const std::str
     replace(map.Places().mapFile);
     dialog->OnRefreshSerialPorts();
     ASSERT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_EQ(host.messageBoxes[0].text, "There are no serial ports installed on this computer.     ");
+    // The documents' text, then which file could not be read and why.
+    EXPECT_EQ(host.messageBoxes[0].text, "There are no serial ports installed on this computer.     \n\n"
+                                         "The port map cannot be read:\n" + map.Places().mapFile + "\n" + reason + ".");
     EXPECT_EQ(host.messageBoxes[0].caption, "ZELT_Update");
     EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::Warning);
     EXPECT_TRUE(Labels().empty());
@@ -214,12 +217,14 @@ void PortList::RefreshWithTheMapReplaced(const std::function<void(const std::str
 }
 
 TEST_F(PortList, AMapThatCannotBeReadGivesTheMessageAndNoPorts) {
-    RefreshWithTheMapReplaced([](const std::string& path) { std::filesystem::create_directory(path); });
+    RefreshWithTheMapReplaced([](const std::string& path) { std::filesystem::create_directory(path); },
+                              "it is a folder");
 }
 
 // Not even opened: a FIFO would hang the start until someone wrote to it.
 TEST_F(PortList, AMapThatIsAFifoIsTakenForOneThatCannotBeRead) {
-    RefreshWithTheMapReplaced([](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); });
+    RefreshWithTheMapReplaced([](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+                              "it is not a regular file");
 }
 
 TEST_F(PortList, APseudoTerminalMappedByHandIsListedAndPreselected) {

@@ -1,6 +1,6 @@
 // Takes the screenshots of docs/screenshots from the real Qt windows on an X server (Xvfb):
-// the update window idle, armed, with the success message of a transfer and after it, and the
-// About box. The transfer is a real one against the simulated Base and indicator.
+// the update window idle (alone and on the whole 1024 x 768 screen), armed, with the success
+// message of a transfer and after it, and the About box. The transfer is a real one against the simulated Base and indicator.
 // Run by tools/screenshots.sh; ZELT_SCREENSHOT_DIR names the folder for the pictures.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -71,6 +71,17 @@ void Shoot(QtDialogProbe& probe, const std::string& name, bool wholeUpdateWindow
     EXPECT_TRUE(saved) << name;
 }
 
+// The whole screen, to show where the window lies on it.
+void ShootScreen(QtDialogProbe& probe, const std::string& name) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    bool saved = probe.OnWindowThread([&] {
+        QApplication::processEvents();
+        QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        return shot.save(QString::fromStdString(OutputFolder() + "/" + name), "PNG");
+    });
+    EXPECT_TRUE(saved) << name;
+}
+
 bool MessageBoxIsOpen() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }
 
 TEST(Screenshots, UpdateWindowAndAboutBox) {
@@ -89,6 +100,7 @@ TEST(Screenshots, UpdateWindowAndAboutBox) {
     QtDialogDriver::Run(dialog, [&](QtDialogProbe& probe) {
         ASSERT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow()->isVisible(); }));
         Shoot(probe, "update-window-idle.png");
+        ShootScreen(probe, "update-window-on-1024x768-screen.png");
 
         ASSERT_TRUE(probe.Click(IDC_BEGIN_UPDATE));
         ASSERT_TRUE(probe.WaitUntil([&] { return session.IsArmed(); }));

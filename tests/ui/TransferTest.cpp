@@ -285,7 +285,9 @@ TEST_F(Transfer, AFirmwareFileGoneBeforeTheTransferSendsNothingAndLeavesThePortO
     std::remove((folder.Path() + "fw.bin").c_str());
     TickUntilReady();
     ASSERT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_EQ(host.messageBoxes[0].text, "Unable to open the firmware hex file:     \n     fw.bin     ");
+    EXPECT_EQ(host.messageBoxes[0].text, "Unable to open the firmware hex file:     \n     fw.bin     \n\n"
+                                         "The firmware file must lie beside the program, in the folder:\n" +
+                                         folder.Path());
     EXPECT_EQ(bootLoader.versionRequests, 0);
     EXPECT_TRUE(line.open);
     EXPECT_FALSE(platform::FileExists(ImagePath()));

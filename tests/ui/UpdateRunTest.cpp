@@ -196,7 +196,9 @@ TEST_F(UpdateRun, AFirmwareFileGoneAtBeginStopsAfterWakingTheBaseWithThePortLeft
     std::remove((folder.Path() + "fw.bin").c_str());
     PressBegin();
     ASSERT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_EQ(host.messageBoxes[0].text, "Unable to open the firmware hex file:     \n     fw.bin     ");
+    EXPECT_EQ(host.messageBoxes[0].text, "Unable to open the firmware hex file:     \n     fw.bin     \n\n"
+                                         "The firmware file must lie beside the program, in the folder:\n" +
+                                         folder.Path());
     EXPECT_EQ(line.Writes().size(), 2u);  // ESC "$:U9" twice
     EXPECT_TRUE(line.open);
     EXPECT_FALSE(host.Enabled(IDC_BEGIN_UPDATE));
