@@ -186,25 +186,28 @@ TEST_F(PageImage, TwoRunsAtOnceKeepTheirOwnImages) {
     otherDialog.AttachHost(nullptr);
 }
 
-// A run whose copy was killed leaves its folder; the next start removes it, and only it.
+// A run whose copy was killed leaves its folder; the next start removes it, and only it. A run
+// of another copy holds its folder, whatever the process id in its name says.
 TEST_F(PageImage, TheFolderOfAKilledRunIsRemovedAtTheNextStart) {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    ASSERT_GT(child, 0);
-    ASSERT_EQ(waitpid(child, nullptr, 0), child);
-    const std::string prefix = RunPrefix();
-    const std::string killed = prefix + std::to_string(child) + "-1";
-    const std::string running = prefix + std::to_string(getppid()) + "-1";
-    for (const std::string& folder : {killed, running}) {
-        std::filesystem::create_directory(temp / folder);
-        std::filesystem::permissions(temp / folder, std::filesystem::perms::owner_all);
-        temp.WriteFile(folder + "/Hex.tmp", "image");
-    }
+    CUpdateSession other(TestSettings(), TestIdentity());
+    CZELT_UpdateDlg otherDialog(other);
+    FakeDialogHost otherHost;
+    otherDialog.AttachHost(&otherHost);
+    other.SetFolders(program.Path(), temp.Path());
+    program.WriteFile("b.bin", std::string(300, 'B'));
+    ASSERT_TRUE(other.BuildPageImage("b.bin"));
+    // Killed, and its process id since taken by a live process.
+    const std::string killed = RunPrefix() + std::to_string(getppid()) + "-1";
+    std::filesystem::create_directory(temp / killed);
+    std::filesystem::permissions(temp / killed, std::filesystem::perms::owner_all);
+    temp.WriteFile(killed + "/Hex.tmp", "image");
     temp.WriteFile("unrelated", "kept");
     session.RemoveFoldersOfEndedRuns();
     EXPECT_FALSE(std::filesystem::exists(temp / killed));
-    EXPECT_TRUE(std::filesystem::exists(temp / (running + "/Hex.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(other.PageImagePath()));
     EXPECT_EQ(temp.ReadFile("unrelated"), "kept");
+    other.DeletePageImage();
+    otherDialog.AttachHost(nullptr);
 }
 
 }  // namespace
