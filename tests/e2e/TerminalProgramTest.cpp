@@ -35,7 +35,7 @@ TEST_P(SignalWhileArmed, StopsTheRunThroughTheCancelPath) {
     ASSERT_GE(last, 0);
     EXPECT_EQ(log[static_cast<std::size_t>(last)].kind, "raw:<W");
     EXPECT_GT(FirstOfKind(log, "hangup"), last) << "the line was not closed after \"<W\"";
-    EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp")) << "the temporary folder was left behind";
+    EXPECT_TRUE(NothingLeftInTemp()) << "the temporary folder was left behind";
 }
 
 std::string SignalName(const ::testing::TestParamInfo<int>& signal) {
@@ -78,7 +78,7 @@ TEST_P(SignalInStage, EndsTheRunWith130AndStopsTheBase) {
     ASSERT_GE(last, 0);
     EXPECT_EQ(log[static_cast<std::size_t>(last)].kind, "raw:<W");
     EXPECT_LT(FirstOfKind(log, "end-marker"), 0);
-    EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp")) << "the temporary folder was left behind";
+    EXPECT_TRUE(NothingLeftInTemp()) << "the temporary folder was left behind";
 }
 
 const StageCase kStages[] = {
@@ -136,7 +136,7 @@ TEST_F(TerminalProgram, AFileSizeLimitFailsWritesAsAFullDiskDoes) {
         if (c.status != 0) {
             EXPECT_EQ(log[static_cast<std::size_t>(last)].kind, "raw:<W") << printed;
         }
-        EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp")) << "the page image was left behind";
+        EXPECT_TRUE(NothingLeftInTemp()) << "the page image was left behind";
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(TerminalProgram, OutputToAClosedPipeDoesNotEndTheRun) {
     EXPECT_EQ(WaitForProgram(60s), 0);
     simulator->WaitForExit(3000);
     EXPECT_GT(std::filesystem::file_size(folder / "received.bin"), 0u);
-    EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp"));
+    EXPECT_TRUE(NothingLeftInTemp());
 }
 
 }  // namespace
