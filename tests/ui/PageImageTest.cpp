@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "resources/Resource.h"
 #include "tests/support/TestProgram.h"
 #include "tests/ui/FirmwareWindow.h"
 
@@ -184,6 +185,21 @@ TEST_F(PageImage, TwoRunsAtOnceKeepTheirOwnImages) {
     other.DeletePageImage();
     EXPECT_EQ(ReadWholeFile(ImagePath()).substr(0, 600), Pattern(600));
     otherDialog.AttachHost(nullptr);
+}
+
+// A folder of run folders that others can reach (here opened to all, as one that another user
+// made first would be): the start says so, refuses updates, and no image is ever built there.
+TEST_F(PageImage, AFolderOfRunFoldersThatIsNotPrivateRefusesUpdates) {
+    chmod(temp.Path().c_str(), 0777);
+    EXPECT_FALSE(session.CheckTempFolder());
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.messageBoxes[0].caption, kErrorCaption);
+    EXPECT_TRUE(host.messageBoxes[0].text.starts_with("No update can be started: the folder " + temp.Path()));
+    EXPECT_FALSE(host.Control(IDC_BEGIN_UPDATE).enabled);
+    program.WriteFile("fw.bin", Pattern(300));
+    EXPECT_FALSE(session.BuildPageImage("fw.bin"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 0);
+    chmod(temp.Path().c_str(), 0700);
 }
 
 // A run whose copy was killed leaves its folder; the next start removes it, and only it. A run
