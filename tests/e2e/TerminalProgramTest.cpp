@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -108,6 +109,35 @@ TEST_F(TerminalProgram, SignalsOfFailedWritesDoNotEndTheRun) {
     ASSERT_GT(program, 0);
     ASSERT_EQ(kill(program, SIGTERM), 0);
     EXPECT_EQ(WaitForProgram(10s), 130);
+}
+
+// Without a runtime folder every copy shares $TMPDIR/ZELT_Update-<uid>: a run killed while armed
+// leaves its folder there, and the next start, in another copy, removes it.
+TEST_F(TerminalProgram, TheFolderOfAKilledRunIsRemovedByTheNextStart) {
+    namespace fs = std::filesystem;
+    const fs::path runFolders = folder / ("tmp/ZELT_Update-" + std::to_string(geteuid()));
+    StartSimulator({"--silent-at", "ready"});
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    StartProgram(output[1]);
+    close(output[1]);
+    ASSERT_TRUE(WaitForTraffic("poll"));
+    ASSERT_EQ(kill(program, SIGKILL), 0);
+    EXPECT_EQ(WaitForProgram(10s), 128 + SIGKILL);
+    close(output[0]);
+    ASSERT_EQ(std::distance(fs::directory_iterator(runFolders), {}), 1);
+    const fs::path killed = fs::directory_iterator(runFolders)->path();
+    ASSERT_TRUE(fs::exists(killed / "Hex.tmp"));
+
+    ASSERT_EQ(pipe(output), 0);
+    StartProgram(output[1]);
+    close(output[1]);
+    for (int i = 0; i < 500 && fs::exists(killed); ++i) std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(fs::exists(killed));
+    ASSERT_EQ(kill(program, SIGTERM), 0);
+    EXPECT_EQ(WaitForProgram(10s), 130);
+    close(output[0]);
+    EXPECT_TRUE(NothingLeftInTemp());
 }
 
 // Under a file size limit a write past it fails as on a full disk: the page image (40 KiB) cannot
