@@ -55,8 +55,11 @@ void TerminalUpdateRun::OnEnter(platform::TerminalConsole&) {
 
 // From a window as from the terminal: an interrupt says how the program ends, so the run the
 // window's own Begin Update started is followed to its end.
+// Once the transfer is decided there is nothing left to stop: the run ends as it went, and only
+// the box that tells it is closed.
 void TerminalUpdateRun::OnInterrupt(platform::TerminalConsole& console) {
     m_interrupted = true;
+    if (m_session.IsEnding()) return;
     if (m_session.IsTransferring() || m_session.IsReadySeen()) return InterruptTransfer(console);
     console.PrintLine("Interrupted.");
     if (m_session.Interrupt()) return;
@@ -74,6 +77,8 @@ void TerminalUpdateRun::InterruptTransfer(platform::TerminalConsole& console) {
     }
     m_session.AbortTransfer();
 }
+
+bool TerminalUpdateRun::OnlyEndMessageLeft() const { return FollowsSession() && m_session.IsEnding(); }
 
 bool TerminalUpdateRun::Finished() const {
     if (m_own.kind != OutcomeKind::Pending) return true;

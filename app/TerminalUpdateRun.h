@@ -15,6 +15,7 @@ public:
     bool Start(platform::TerminalConsole& console) override;
     void OnEnter(platform::TerminalConsole& console) override;
     void OnInterrupt(platform::TerminalConsole& console) override;
+    bool OnlyEndMessageLeft() const override;
     bool Finished() const override;
     void Finish(platform::TerminalConsole& console) override;
     std::string ProgressAddition() const override;

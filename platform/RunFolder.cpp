@@ -1,5 +1,7 @@
-// Run folders: their names, and the removal of those whose run has ended.
+// Run folders: their names, their holds, and the removal of those that no run holds.
 #include "platform/RunFolder.h"
+
+#include <utility>
 
 #include "platform/File.h"
 #include "platform/Folders.h"
@@ -22,44 +24,81 @@ std::string WithoutSeparator(std::string folder) {
     return folder;
 }
 
-// The process id from <prefix><id>-<unique>; false for any other name.
-bool ProcessOfName(const std::string& name, const std::string& prefix, unsigned& id) {
+// <prefix><id>-<unique>, the id at most 9 digits; false for any other name.
+bool IsRunFolderName(const std::string& name, const std::string& prefix) {
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
     const std::size_t dash = name.find('-', prefix.size());
     if (dash == std::string::npos || dash == prefix.size() || dash - prefix.size() > 9) return false;
-    id = 0;
-    for (std::size_t i = prefix.size(); i < dash; ++i) {
+    for (std::size_t i = prefix.size(); i < dash; ++i)
         if (name[i] < '0' || name[i] > '9') return false;
-        id = id * 10 + static_cast<unsigned>(name[i] - '0');
-    }
     return true;
+}
+
+void DeleteFilesIn(const std::string& folder) {
+    const std::string inside = WithSeparator(folder);
+    for (const FolderEntry& file : FilesIn(inside)) DeleteFileIfExists(inside + file.name);
 }
 
 }  // namespace
 
-// A name left by a killed run whose process id came round again is passed over.
-std::string MakeRunFolder(const std::string& base, const std::string& prefix) {
-    if (base.empty()) return std::string();
+RunFolder::~RunFolder() { Release(); }
+
+RunFolder::RunFolder(RunFolder&& other) noexcept
+    : m_path(std::exchange(other.m_path, std::string())), m_hold(std::exchange(other.m_hold, -1)) {}
+
+RunFolder& RunFolder::operator=(RunFolder&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_path = std::exchange(other.m_path, std::string());
+        m_hold = std::exchange(other.m_hold, -1);
+    }
+    return *this;
+}
+
+void RunFolder::Release() {
+    if (m_hold != -1) ReleaseFolder(m_hold);
+    m_hold = -1;
+}
+
+// A name left by a killed run whose process id came round again is passed over, and so is a
+// folder that a clean-up took between its making and its hold.
+RunFolder RunFolder::Make(const std::string& base, const std::string& prefix) {
+    RunFolder made;
+    if (base.empty() || !IsUsableRunFoldersBase(base)) return made;
     const std::string stem = base + prefix + std::to_string(CurrentProcessId()) + "-";
     for (int n = 1; n <= kNameAttempts; ++n) {
         const std::string folder = stem + std::to_string(n);
-        if (MakeNewPrivateFolder(folder)) return WithSeparator(folder);
-        if (KindOfPath(folder) == PathKind::Absent) return std::string();
+        if (!MakeNewPrivateFolder(folder)) {
+            if (KindOfPath(folder) == PathKind::Absent) return made;
+            continue;
+        }
+        made.m_hold = HoldFolder(folder);
+        if (made.m_hold != -1) {
+            made.m_path = WithSeparator(folder);
+            return made;
+        }
     }
-    return std::string();
+    return made;
 }
 
-void RemoveRunFolder(const std::string& folder) {
-    const std::string inside = WithSeparator(folder);
-    for (const FolderEntry& file : FilesIn(inside)) DeleteFileIfExists(inside + file.name);
-    RemoveEmptyFolder(WithoutSeparator(folder));
+// The hold goes before the folder: on Windows a held folder cannot be removed.
+void RunFolder::Remove() {
+    if (m_path.empty()) return;
+    DeleteFilesIn(m_path);
+    Release();
+    RemoveEmptyFolder(WithoutSeparator(m_path));
+    m_path.clear();
 }
 
 void RemoveFoldersOfEndedRuns(const std::string& base, const std::string& prefix) {
+    if (base.empty() || !IsUsableRunFoldersBase(base)) return;
     for (const std::string& name : FoldersIn(base)) {
-        unsigned id = 0;
-        if (ProcessOfName(name, prefix, id) && static_cast<long>(id) != CurrentProcessId() && !ProcessIsRunning(id))
-            RemoveRunFolder(base + name);
+        if (!IsRunFolderName(name, prefix)) continue;
+        const std::intptr_t hold = TakeUnheldFolder(base + name);
+        if (hold == -1) continue;
+        DeleteFilesIn(base + name);
+        ReleaseFolder(hold);
+        RemoveEmptyFolder(base + name);
     }
 }
 
@@ -67,12 +106,11 @@ void RemoveFoldersOfEndedRuns(const std::string& base, const std::string& prefix
 bool IsRunFolder(const std::string& folder, const std::string& base, const std::string& prefix) {
     const std::string plain = WithoutSeparator(folder);
     const std::size_t last = plain.find_last_of(std::string("/") + PathSeparator());
-    unsigned id = 0;
-    if (last != std::string::npos && ProcessOfName(plain.substr(last + 1), prefix, id) &&
+    if (last != std::string::npos && IsRunFolderName(plain.substr(last + 1), prefix) &&
         SameFile(plain.substr(0, last + 1), base))
         return true;
     for (const std::string& name : FoldersIn(base)) {
-        if (ProcessOfName(name, prefix, id) && SameFile(plain, base + name)) return true;
+        if (IsRunFolderName(name, prefix) && SameFile(plain, base + name)) return true;
     }
     return false;
 }

@@ -27,6 +27,9 @@ public:
     // Ctrl+C, SIGTERM or SIGHUP arrived, in the terminal or at a window; during a long handler
     // this comes between its steps.
     virtual void OnInterrupt(TerminalConsole& console) = 0;
+    // The run is over and recorded; only the box that tells its end may still be up, which an
+    // interrupt closes so that the window can end.
+    virtual bool OnlyEndMessageLeft() const { return false; }
     // The window may end.
     virtual bool Finished() const = 0;
     // The window is about to end: the last word.

@@ -28,6 +28,14 @@ const char* LowLatencyText(LowLatencyAnswer answer) {
     return answer == LowLatencyAnswer::Accepted ? "asked, the driver accepted" : "asked, the driver refused";
 }
 
+// "the holders of the port sought for 12 ms", and why the search stopped short.
+std::string HolderSearchText(const HolderSearch& search) {
+    std::string text = "the holders of the port sought for " + std::to_string(search.ms) + " ms";
+    if (search.end == HolderSearchEnd::TimedOut) text += ", stopped at the time limit";
+    if (search.end == HolderSearchEnd::Interrupted) text += ", stopped by an interrupt";
+    return text;
+}
+
 }  // namespace
 
 void TracingSerialDevice::Failure(const char* kind, const SerialStatus& status) {
@@ -39,6 +47,8 @@ SerialStatus TracingSerialDevice::Open(int port, std::uint32_t inQueue, std::uin
     const std::string path = platform::SerialDevicePath(port);
     const std::string where = "COM" + std::to_string(port) + (path.empty() ? "" : " " + path);
     m_trace.Event(status.Ok() ? "open" : "open-failed", status.Ok() ? where : where + " (" + Cause(status) + ")");
+    if (status.holderSearch.end != HolderSearchEnd::NotAsked)
+        m_trace.Event("holder-search", HolderSearchText(status.holderSearch));
     if (status.lowLatency != LowLatencyAnswer::NotAsked) m_trace.Event("low-latency", LowLatencyText(status.lowLatency));
     return status;
 }

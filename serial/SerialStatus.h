@@ -1,6 +1,7 @@
 #pragma once
 // What a serial device call ended in: done, or the cause it failed for, with the system's own
 // error and what the system could tell about the port. The layer that shows things words it.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,11 +26,19 @@ struct PortAccess {
 // What the driver said to the request for its lowest latency at open.
 enum class LowLatencyAnswer { NotAsked, Accepted, Refused };
 
+// How the search for a busy port's holders ended, and how long it took.
+enum class HolderSearchEnd { NotAsked, Complete, TimedOut, Interrupted };
+struct HolderSearch {
+    HolderSearchEnd end = HolderSearchEnd::NotAsked;
+    std::uint32_t ms = 0;
+};
+
 struct SerialStatus {
     SerialFailure cause = SerialFailure::None;
     int systemError = 0;      // errno or GetLastError(); 0 when the cause is not the system's error
     std::string systemText;   // the system's words for systemError
     std::vector<PortHolder> holders;  // busy: the programs seen holding the port
+    HolderSearch holderSearch;        // busy: how the search for them went
     PortAccess access;                // permission: the device's group and the user's standing
     LowLatencyAnswer lowLatency = LowLatencyAnswer::NotAsked;
 

@@ -33,4 +33,6 @@ void CZELT_UpdateDlg::LoadFirmwareDescription() {
     SetDlgItemText(IDC_PROGRESS_LINE, "");
     SetDlgItemText(IDC_RESULT_LINE, "");
     if (!usable) EnableDlgItem(IDC_BEGIN_UPDATE, false);
+    // Only a package that could be sent is worth the word about where its image would go.
+    if (usable) m_session.CheckTempFolder();
 }

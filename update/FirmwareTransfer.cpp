@@ -86,8 +86,8 @@ bool FirmwareTransfer::AwaitGoAhead() {
 bool FirmwareTransfer::OpenPageImage() {
     if (!m_image.Open(m_pageImagePath, platform::File::Mode::ReadWriteExclusive)) {
         m_owner.StopBaseLink();
+        Decide(RunOutcome::Failure(FailureKind::TempFileOpen));
         m_owner.ShowFailure(kTempFileOpenMessage, platform::MessageIcon::None);
-        m_report.outcome = RunOutcome::Failure(FailureKind::TempFileOpen);
         return false;
     }
     std::int64_t length = m_image.Length();
@@ -189,17 +189,22 @@ void FirmwareTransfer::Finish() {
     m_owner.ShowStatus(StatusLine::Result, SuccessStatus());
     m_owner.ShowProgress(platform::ProgressState::Normal, m_report.pageCount, m_report.pageCount);
     m_owner.RequestAttention();
+    Decide(RunOutcome::Success());
     m_owner.ShowMessage(SuccessMessage(), kSuccessCaption, platform::MessageIcon::Information);
     m_owner.ShowProgress(platform::ProgressState::None, 0, 0);
-    m_report.outcome = RunOutcome::Success();
+}
+
+void FirmwareTransfer::Decide(const RunOutcome& outcome) {
+    m_report.outcome = outcome;
+    m_owner.OnOutcomeKnown(m_report);
 }
 
 bool FirmwareTransfer::Fail(FailureKind failure, int rejections) {
     m_image.Close();
     m_owner.StopBaseLink();
     m_owner.ShowStatus(StatusLine::Result, kFailureStatus);
+    Decide(RunOutcome::Failure(failure));
     m_owner.ShowFailure(FailureHead(failure, rejections) + ClosingText(), platform::MessageIcon::Warning);
-    m_report.outcome = RunOutcome::Failure(failure);
     return false;
 }
 
@@ -209,6 +214,6 @@ bool FirmwareTransfer::Abort() {
     m_owner.StopBaseLink();
     m_owner.ShowStatus(StatusLine::Result, kFailureStatus);
     m_owner.ShowProgress(platform::ProgressState::None, 0, 0);
-    m_report.outcome = RunOutcome::Of(OutcomeKind::Interrupted);
+    Decide(RunOutcome::Of(OutcomeKind::Interrupted));
     return false;
 }

@@ -38,6 +38,8 @@ private:
     std::uint64_t GapFromNow();
     void Refresh(int index);
     void Finish();
+    // Sets the outcome and tells the owner, before any box about it.
+    void Decide(const RunOutcome& outcome);
     bool Fail(FailureKind failure, int rejections = 0);
     bool Abort();
     // Waits until a byte is queued or limitMs have passed since start.

@@ -3,6 +3,7 @@
 #include "firmware/FirmwarePackage.h"
 #include "firmware/FirmwareTexts.h"
 #include "platform/RunFolder.h"
+#include "platform/TempFolder.h"
 #include "update/TransferTexts.h"
 #include "update/UpdateSession.h"
 
@@ -29,6 +30,14 @@ bool CUpdateSession::CheckPackage() {
     return false;
 }
 
+// Every copy of the user shares the folder; one that another user made first is never written to.
+bool CUpdateSession::CheckTempFolder() {
+    if (!platform::TempFolderIsTaken(m_strTempFolder)) return true;
+    ShowMessage(TempFolderTakenText(m_strTempFolder), kErrorCaption, platform::MessageIcon::Warning);
+    m_view->DisableUpdates();
+    return false;
+}
+
 std::string CUpdateSession::RunFolderPrefix() const { return m_identity.programName + "-run-"; }
 
 void CUpdateSession::RemoveFoldersOfEndedRuns() const {
@@ -39,10 +48,10 @@ void CUpdateSession::RemoveFoldersOfEndedRuns() const {
 // open, rewrite or delete it.
 bool CUpdateSession::BuildPageImage(const std::string& firmwareName) {
     DeletePageImage();
-    m_runFolder = platform::MakeRunFolder(m_strTempFolder, RunFolderPrefix());
-    m_pageImagePath = m_runFolder + kPageImageName;
+    m_runFolder = platform::RunFolder::Make(m_strTempFolder, RunFolderPrefix());
+    m_pageImagePath = m_runFolder.Path() + kPageImageName;
     PageImageResult result;
-    if (m_runFolder.empty()) result.status = PageImageStatus::ImageCreateFailed;
+    if (m_runFolder.Empty()) result.status = PageImageStatus::ImageCreateFailed;
     else result = ::BuildPageImage(m_strProgramFolder + firmwareName, m_pageImagePath, m_nPageSize);
     m_recorder.NoteFirmwareRead(result.firmwareSize, result.sha256);
     if (result.status == PageImageStatus::Built) return true;
@@ -62,8 +71,7 @@ bool CUpdateSession::ImageMatchesPackage() {
 }
 
 void CUpdateSession::DeletePageImage() {
-    if (m_runFolder.empty()) return;
+    if (m_runFolder.Empty()) return;
     ::DeletePageImage(m_pageImagePath);
-    platform::RemoveRunFolder(m_runFolder);
-    m_runFolder.clear();
+    m_runFolder.Remove();
 }

@@ -11,7 +11,7 @@ void CUpdateSession::StartRecord(int port) {
 }
 
 void CUpdateSession::WriteRecordIfDue() {
-    if (!m_recorder.IsDue() || !IsIdle() || m_outcome.kind == OutcomeKind::Pending) return;
+    if (!m_recorder.IsDue() || !(IsIdle() || IsEnding()) || m_outcome.kind == OutcomeKind::Pending) return;
     RecordEnd end;
     end.outcome = OutcomeWord(m_outcome);
     end.bootLoaderReply = m_transfer.bootLoaderReply;

@@ -31,6 +31,12 @@ void CUpdateSession::OnPageAccepted(const TransferReport& sofar) {
     m_dwLastPageTick = platform::GetTickCount();
 }
 
+void CUpdateSession::OnOutcomeKnown(const TransferReport& report) {
+    m_transfer = report;
+    EndRun(report.outcome);
+    m_runState = RunState::Ending;
+}
+
 void CUpdateSession::ShowProgress(platform::ProgressState state, int done, int total) {
     m_view->ShowProgress(state, done, total);
 }

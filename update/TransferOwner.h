@@ -32,6 +32,9 @@ public:
     virtual void StoreUpdatedPort(int port) = 0;
     // The pages so far, k of n: once as the pages begin (0 of n), then after each accepted page.
     virtual void OnPageAccepted(const TransferReport& sofar) = 0;
+    // The transfer's outcome is decided and the Base link stopped; only the box that tells the
+    // end may follow, and the run's record is due before it.
+    virtual void OnOutcomeKnown(const TransferReport& report) = 0;
 
 protected:
     ~TransferOwner() = default;

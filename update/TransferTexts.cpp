@@ -65,3 +65,10 @@ std::string LinePaceLine(int pages, std::uint32_t ms, double floorMsPerPage) {
 std::string OpenPortFailedMessage(int port) { return Format("Unable to open serial port COM%d     ", port); }
 
 std::string PortLostMessage(int port) { return "The serial port COM" + std::to_string(port) + " is no longer available."; }
+
+// The message box escapes what it shows; the path comes from the environment.
+std::string TempFolderTakenText(const std::string& folder) {
+    return "No update can be started: the folder " + folder +
+           " holds the page image of every run of this user, but it is not this user's private folder (it belongs "
+           "to another user, is a link, or others can open it). Remove it, or let TMPDIR name another folder.";
+}

@@ -24,5 +24,7 @@ std::string OpenPortFailedMessage(int port);
 // The terminal's closing line of a transfer: "157 pages in 20.7 s, 132 ms a page (1.01 × the
 // line's floor)"; pages above 0.
 std::string LinePaceLine(int pages, std::uint32_t ms, double floorMsPerPage);
+// Why no update can start: the folder of the run folders is not the user's private one.
+std::string TempFolderTakenText(const std::string& folder);
 // The head of the message about a device that went away while the run was armed.
 std::string PortLostMessage(int port);

@@ -7,6 +7,7 @@
 #include "firmware/FirmwarePackage.h"
 #include "platform/Dialog.h"
 #include "platform/ProfileStore.h"
+#include "platform/RunFolder.h"
 #include "record/RunRecorder.h"
 #include "record/TracePath.h"
 #include "serial/RS232.h"
@@ -59,6 +60,8 @@ public:
     void DeletePageImage();
     // The last page image built; kept once it is deleted, so that it can be looked for.
     const std::string& PageImagePath() const { return m_pageImagePath; }
+    // Whether the folder of the run folders may be used; if not, says why and refuses updates.
+    bool CheckTempFolder();
     // The folders of the runs of copies that were killed: removed at start.
     void RemoveFoldersOfEndedRuns() const;
     // Where the page images of all runs go, and the start of their folders' names.
@@ -74,6 +77,8 @@ public:
     bool IsReadySeen() const { return m_runState == RunState::ReadySeen; }
     bool IsTransferring() const { return m_runState == RunState::Transferring; }
     bool IsIdle() const { return m_runState == RunState::Idle; }
+    // The transfer's outcome is decided and recorded; only the box that tells it may be up.
+    bool IsEnding() const { return m_runState == RunState::Ending; }
     const RunOutcome& Outcome() const { return m_outcome; }
     // Pages accepted so far and pages in all, of the last transfer.
     int PagesAccepted() const { return m_transfer.pagesAccepted; }
@@ -124,6 +129,7 @@ private:
     bool RecheckFirmwareFile() override;
     void StoreUpdatedPort(int port) override;
     void OnPageAccepted(const TransferReport& sofar) override;
+    void OnOutcomeKnown(const TransferReport& report) override;
     void ShowProgress(platform::ProgressState state, int done, int total) override;
     void RequestAttention() override;
     void RedrawNow() override;
@@ -139,7 +145,8 @@ private:
     void StartRecord(int port);
     std::string StateFolder() const;
     OwnFiles OwnFilesOfProgram() const;
-    // Once the run has ended and its handler is about to return, outside every wait.
+    // Once the run has ended: as its handler is about to return, outside every wait, or as the
+    // box that tells a transfer's end opens, so that the record does not wait for the user.
     void WriteRecordIfDue();
 
     const platform::ProfileStore m_settings;
@@ -151,13 +158,14 @@ private:
     std::string m_strProgramFolder;
     std::string m_strTempFolder;
     FirmwareDescription m_firmware;
-    std::string m_runFolder;       // the page image's folder while the image exists
+    platform::RunFolder m_runFolder;  // the page image's folder, held while the image exists
     std::string m_pageImagePath;
     bool m_packageListed = false;  // a checksum file lists the firmware: checked at every Begin
     std::string m_packageSha256;   // the firmware's digest as the checksum file lists it
     std::string m_strWaitText;  // fixed: empty, so the result line shows nothing while armed
     // Armed waits for the ready byte; ReadySeen is still armed, with the transfer asked for.
-    enum class RunState { Idle, Armed, ReadySeen, Transferring };
+    // Ending: the transfer is decided, and its last box may be up.
+    enum class RunState { Idle, Armed, ReadySeen, Transferring, Ending };
     RunState m_runState = RunState::Idle;
     bool m_bAbortRequested = false;
     std::uint32_t m_dwBlinkTick = 0;

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
@@ -44,6 +46,15 @@ bool EndWhenFinished() {
     return true;
 }
 
+// The box that tells a run's end is answered as OK would answer it: the run is recorded already,
+// and the handler that opened it goes on to its end.
+void CloseMessageBoxes() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box != nullptr && box->isVisible()) box->done(QMessageBox::Ok);
+    }
+}
+
 }  // namespace
 
 void WatchInterrupts(int interruptFd, QObject& owner) {
@@ -59,7 +70,10 @@ void WatchInterrupts(int interruptFd, QObject& owner) {
         char byte = 0;
         // One byte for each signal, so a second one is a second interrupt.
         while (read(interruptFd, &byte, 1) == 1) {
-            if (TerminalRun* run = CurrentTerminalRun()) run->OnInterrupt(Console());
+            TerminalRun* run = CurrentTerminalRun();
+            if (run == nullptr) continue;
+            run->OnInterrupt(Console());
+            if (run->OnlyEndMessageLeft()) CloseMessageBoxes();
         }
         if (!EndWhenFinished()) check->start();
     });

@@ -6,6 +6,7 @@
 
 #include <csignal>
 
+#include "platform/Interrupts.h"
 #include "platform/terminal/TerminalWindow.h"
 
 namespace platform {
@@ -15,6 +16,7 @@ int g_interruptWrite = -1;
 volatile std::sig_atomic_t g_resized = 0;
 
 void OnSignal(int) {
+    NoteInterrupt();
     char byte = 1;
     [[maybe_unused]] ssize_t ignored = write(g_interruptWrite, &byte, 1);
 }

@@ -1,20 +1,37 @@
 // Run folders on Windows: in the user's own temporary folder, whose access rules they inherit.
+// A run holds its folder by a handle that does not share deletion; a clean-up asks to delete,
+// which Windows refuses while that handle is open, and the handle closes when the process ends.
 #include "platform/RunFolder.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/WideText.h"
 
 namespace platform {
 
-// A process that cannot be opened for lack of rights still runs; one that is gone cannot be named.
-bool ProcessIsRunning(unsigned id) {
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
-    if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;
-    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return running;
+namespace {
+
+std::intptr_t OpenFolder(const std::string& folder, DWORD access, DWORD share) {
+    HANDLE handle = CreateFileW(win32::Wide(folder).c_str(), access, share, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return -1;
+    return reinterpret_cast<std::intptr_t>(handle);
 }
 
+}  // namespace
+
+// The temporary folder is the user's own by the system's rules.
+bool IsUsableRunFoldersBase(const std::string& /*base*/) { return true; }
+
 bool MakeNewPrivateFolder(const std::string& folder) { return CreateDirectoryW(win32::Wide(folder).c_str(), nullptr) != 0; }
+
+std::intptr_t HoldFolder(const std::string& folder) {
+    return OpenFolder(folder, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE);
+}
+
+std::intptr_t TakeUnheldFolder(const std::string& folder) {
+    return OpenFolder(folder, DELETE | FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+}
+
+void ReleaseFolder(std::intptr_t hold) { CloseHandle(reinterpret_cast<HANDLE>(hold)); }
 
 // Reparse points (links, junctions) are left out: removing one would reach another folder.
 std::vector<std::string> FoldersIn(const std::string& base) {

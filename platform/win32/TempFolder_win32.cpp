@@ -15,4 +15,7 @@ std::string TempFolder(const std::string& /*program*/) {
     return win32::Utf8(longPath, length);
 }
 
+// The user's temporary folder is the user's own by the system's rules.
+bool TempFolderIsTaken(const std::string& /*folder*/) { return false; }
+
 }  // namespace platform

@@ -62,7 +62,8 @@ void EndToEnd::SetUp() {
     SetEnvironment("DISPLAY", std::nullopt);
     for (const char* name : {"program", "temp", "runtime", "config/Quendrel Systems"})
         std::filesystem::create_directories(folder / name);
-    chmod((folder / "runtime").c_str(), 0700);
+    // Run folders go only into a folder of the user's own that nobody else can reach.
+    for (const char* name : {"runtime", "temp"}) chmod((folder / name).c_str(), 0700);
     folder.WriteFile("program/Veltaro_TQ91_OBQ_ZQT.txt", kDescription);
     folder.WriteFile("program/TQ91_ZQT_v1.07.bin", AsText(TestFirmware()));
     folder.WriteFile("config/Quendrel Systems/ZELT_Update.conf", kSettingsBefore);

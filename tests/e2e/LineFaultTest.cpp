@@ -72,7 +72,7 @@ TEST_P(AdapterPulledOut, EndsAsTheStageSaysWithNothingLeftBehind) {
     const std::string printed = ReadAll(output[0]);
     ASSERT_EQ(status, hangUp.exitStatus) << printed;
     EXPECT_NE(printed.find(hangUp.message), std::string::npos) << printed;
-    EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp")) << "the page image was left behind";
+    EXPECT_TRUE(NothingLeftInTemp()) << "the page image was left behind";
     simulator->WaitForExit(3000);
     EXPECT_GE(FirstOfKind(ReadTrafficLog(folder / "traffic.log"), "hangup"), 0);
     const double run = std::chrono::duration<double>(ended - started).count();
@@ -128,7 +128,7 @@ TEST_F(TerminalProgram, NoiseWhileArmedKeepsMemoryFlatAndAnInterruptEndsTheRun) 
     if (kPeakMemoryMeansSomething) {
         EXPECT_LE(late - early, 64) << "memory grew under noise";
     }
-    EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp"));
+    EXPECT_TRUE(NothingLeftInTemp());
 }
 
 }  // namespace

@@ -89,3 +89,10 @@ std::string TerminalProgram::ReadAll(int fd) {
     close(fd);
     return printed;
 }
+
+bool TerminalProgram::NothingLeftInTemp() const {
+    const std::string runFolders = folder / ("tmp/ZELT_Update-" + std::to_string(geteuid()));
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "tmp"))
+        if (entry.path() != runFolders || !std::filesystem::is_empty(entry.path())) return false;
+    return true;
+}

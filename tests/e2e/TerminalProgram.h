@@ -31,6 +31,9 @@ protected:
     // Everything the program printed, once it has closed its end of the pipe.
     static std::string ReadAll(int fd);
     std::vector<TrafficEvent> SimulatorLog() const { return ReadTrafficLog(folder / "traffic.log"); }
+    // Whether the run left nothing in the temporary folder: the user's folder of run folders,
+    // which every copy shares and which stays, is empty.
+    bool NothingLeftInTemp() const;
 
     TestFolder folder;
     // XDG_STATE_HOME of the program; a test may point it elsewhere before it starts.

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -35,7 +36,7 @@ TEST_P(SignalWhileArmed, StopsTheRunThroughTheCancelPath) {
     ASSERT_GE(last, 0);
     EXPECT_EQ(log[static_cast<std::size_t>(last)].kind, "raw:<W");
     EXPECT_GT(FirstOfKind(log, "hangup"), last) << "the line was not closed after \"<W\"";
-    EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp")) << "the temporary folder was left behind";
+    EXPECT_TRUE(NothingLeftInTemp()) << "the temporary folder was left behind";
 }
 
 std::string SignalName(const ::testing::TestParamInfo<int>& signal) {
@@ -78,7 +79,7 @@ TEST_P(SignalInStage, EndsTheRunWith130AndStopsTheBase) {
     ASSERT_GE(last, 0);
     EXPECT_EQ(log[static_cast<std::size_t>(last)].kind, "raw:<W");
     EXPECT_LT(FirstOfKind(log, "end-marker"), 0);
-    EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp")) << "the temporary folder was left behind";
+    EXPECT_TRUE(NothingLeftInTemp()) << "the temporary folder was left behind";
 }
 
 const StageCase kStages[] = {
@@ -110,6 +111,35 @@ TEST_F(TerminalProgram, SignalsOfFailedWritesDoNotEndTheRun) {
     EXPECT_EQ(WaitForProgram(10s), 130);
 }
 
+// Without a runtime folder every copy shares $TMPDIR/ZELT_Update-<uid>: a run killed while armed
+// leaves its folder there, and the next start, in another copy, removes it.
+TEST_F(TerminalProgram, TheFolderOfAKilledRunIsRemovedByTheNextStart) {
+    namespace fs = std::filesystem;
+    const fs::path runFolders = folder / ("tmp/ZELT_Update-" + std::to_string(geteuid()));
+    StartSimulator({"--silent-at", "ready"});
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    StartProgram(output[1]);
+    close(output[1]);
+    ASSERT_TRUE(WaitForTraffic("poll"));
+    ASSERT_EQ(kill(program, SIGKILL), 0);
+    EXPECT_EQ(WaitForProgram(10s), 128 + SIGKILL);
+    close(output[0]);
+    ASSERT_EQ(std::distance(fs::directory_iterator(runFolders), {}), 1);
+    const fs::path killed = fs::directory_iterator(runFolders)->path();
+    ASSERT_TRUE(fs::exists(killed / "Hex.tmp"));
+
+    ASSERT_EQ(pipe(output), 0);
+    StartProgram(output[1]);
+    close(output[1]);
+    for (int i = 0; i < 500 && fs::exists(killed); ++i) std::this_thread::sleep_for(20ms);
+    EXPECT_FALSE(fs::exists(killed));
+    ASSERT_EQ(kill(program, SIGTERM), 0);
+    EXPECT_EQ(WaitForProgram(10s), 130);
+    close(output[0]);
+    EXPECT_TRUE(NothingLeftInTemp());
+}
+
 // Under a file size limit a write past it fails as on a full disk: the page image (40 KiB) cannot
 // be written under 20 KiB, and the run ends through its failure path, the Base stopped and no image
 // left; above the image, the update succeeds and says so in its status, whatever its record.
@@ -136,7 +166,7 @@ TEST_F(TerminalProgram, AFileSizeLimitFailsWritesAsAFullDiskDoes) {
         if (c.status != 0) {
             EXPECT_EQ(log[static_cast<std::size_t>(last)].kind, "raw:<W") << printed;
         }
-        EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp")) << "the page image was left behind";
+        EXPECT_TRUE(NothingLeftInTemp()) << "the page image was left behind";
     }
 }
 
@@ -151,7 +181,7 @@ TEST_F(TerminalProgram, OutputToAClosedPipeDoesNotEndTheRun) {
     EXPECT_EQ(WaitForProgram(60s), 0);
     simulator->WaitForExit(3000);
     EXPECT_GT(std::filesystem::file_size(folder / "received.bin"), 0u);
-    EXPECT_TRUE(std::filesystem::is_empty(folder / "tmp"));
+    EXPECT_TRUE(NothingLeftInTemp());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The page image's folder: only a folder that no one else can reach, else one made fresh.
+// The folder of the run folders: the private runtime folder, else one folder of the user's that
+// every copy shares; one that someone else made in its place is never used.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -8,12 +9,14 @@
 #include <string>
 
 #include "platform/File.h"
+#include "platform/RunFolder.h"
+#include "platform/TempFolder.h"
 #include "platform/posix/TempFolder.h"
 #include "tests/support/TestFolder.h"
 
 namespace {
 
-// The program hands its name in; a fresh folder is named after it.
+// The program hands its name in; the user's folder is named after it.
 constexpr const char* kProgram = "ZELT_Update";
 
 class TempFolder : public ::testing::Test {
@@ -28,13 +31,22 @@ protected:
     platform::TempFolderPlaces Places(unsigned user) const {
         return {folder / "runtime", {folder / "base"}, user, kProgram};
     }
+    platform::TempFolderPlaces NoRuntime() const { return {"", {folder / "base"}, geteuid(), kProgram}; }
+    std::string UserFolder() const { return folder / ("base/ZELT_Update-" + std::to_string(geteuid()) + "/"); }
 
-    // A fresh folder of this process under the base, which the page image can be written to.
-    void ExpectFreshFolder(const std::string& chosen) const {
-        EXPECT_TRUE(chosen.starts_with(folder / "base/ZELT_Update-")) << chosen;
+    // The user's folder under the base, private, which the page image can be written to.
+    void ExpectUserFolder(const std::string& chosen) const {
+        EXPECT_EQ(chosen, UserFolder());
         EXPECT_TRUE(platform::IsPrivateFolder(chosen, geteuid()));
+        EXPECT_FALSE(platform::TempFolderIsTaken(chosen));
         platform::File image;
         EXPECT_TRUE(image.Open(chosen + "Hex.tmp", platform::File::Mode::CreateReadWrite));
+    }
+
+    // Nothing of a run goes into a folder that is not the user's private one.
+    static void ExpectRefused(const std::string& chosen) {
+        EXPECT_TRUE(platform::TempFolderIsTaken(chosen)) << chosen;
+        EXPECT_TRUE(platform::RunFolder::Make(chosen, "ZELT_Update-run-").Empty());
     }
 
     TestFolder folder;
@@ -46,37 +58,52 @@ TEST_F(TempFolder, APrivateRuntimeFolderIsUsed) {
 
 TEST_F(TempFolder, ARuntimeFolderOfAnotherOwnerIsNotUsed) {
     // The owner is faked through the user the folder must belong to: tests may run as root.
-    const std::string chosen = platform::ChooseTempFolder(Places(geteuid() + 1));
-    EXPECT_NE(chosen, folder / "runtime/");
-    ExpectFreshFolder(chosen);
+    const unsigned other = geteuid() + 1;
+    EXPECT_EQ(platform::ChooseTempFolder(Places(other)), folder / ("base/ZELT_Update-" + std::to_string(other) + "/"));
+}
+
+// So that each copy sees the others' run folders: the /T check and the clean-up need them all.
+TEST_F(TempFolder, WithoutARuntimeFolderEveryCopyUsesTheSameFolderOfTheUser) {
+    const std::string first = platform::ChooseTempFolder(NoRuntime());
+    ExpectUserFolder(first);
+    EXPECT_EQ(platform::ChooseTempFolder(NoRuntime()), first);
+    struct stat info{};
+    ASSERT_EQ(lstat(UserFolder().substr(0, UserFolder().size() - 1).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
 }
 
 TEST_F(TempFolder, ARuntimeFolderOpenToOthersOrALinkIsNotUsed) {
     chmod((folder / "runtime").c_str(), 0777);
-    ExpectFreshFolder(platform::ChooseTempFolder(Places(geteuid())));
+    ExpectUserFolder(platform::ChooseTempFolder(Places(geteuid())));
 
     chmod((folder / "runtime").c_str(), 0700);
     std::filesystem::create_directory_symlink(folder / "runtime", folder / "link");
-    ExpectFreshFolder(platform::ChooseTempFolder({folder / "link", {folder / "base"}, geteuid(), kProgram}));
+    ExpectUserFolder(platform::ChooseTempFolder({folder / "link", {folder / "base"}, geteuid(), kProgram}));
 }
 
-// Another user made the folder of the old fixed name open to all, to swap the image in it.
-TEST_F(TempFolder, AFolderPlantedUnderTheOldFixedNameIsNeverUsed) {
-    const std::string planted = folder / ("base/ZELT_Update-" + std::to_string(geteuid()));
+// Another user made the folder of the user's name first, to swap the image in it: the name is
+// not passed over for another, and nothing is written into it.
+TEST_F(TempFolder, AFolderOfTheUsersNameThatIsNotPrivateIsRefused) {
+    const std::string planted = UserFolder().substr(0, UserFolder().size() - 1);
     std::filesystem::create_directories(planted);
     chmod(planted.c_str(), 0777);
+    ExpectRefused(platform::ChooseTempFolder(NoRuntime()));
+    EXPECT_EQ(platform::ChooseTempFolder(NoRuntime()), UserFolder());
+    chmod(planted.c_str(), 0700);
     if (geteuid() == 0) {
         ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
+        ExpectRefused(platform::ChooseTempFolder(NoRuntime()));
     }
-    const std::string chosen = platform::ChooseTempFolder({"", {folder / "base"}, geteuid(), kProgram});
-    EXPECT_NE(chosen, planted + "/");
-    ExpectFreshFolder(chosen);
-    EXPECT_NE(platform::ChooseTempFolder({"", {folder / "base"}, geteuid(), kProgram}), chosen);
+    std::filesystem::remove(planted);
+    std::filesystem::create_directories(folder / "elsewhere");
+    chmod((folder / "elsewhere").c_str(), 0700);
+    std::filesystem::create_directory_symlink(folder / "elsewhere", planted);
+    ExpectRefused(platform::ChooseTempFolder(NoRuntime()));
 }
 
 TEST_F(TempFolder, TheNextBaseIsTriedAndWithoutAnyTheImageCannotBeCreated) {
     folder.WriteFile("file", "");
-    ExpectFreshFolder(platform::ChooseTempFolder({"", {"", folder / "missing", folder / "base"}, geteuid(), kProgram}));
+    ExpectUserFolder(platform::ChooseTempFolder({"", {"", folder / "missing", folder / "base"}, geteuid(), kProgram}));
 
     const std::string none =
         platform::ChooseTempFolder({"", {folder / "missing", folder / "file"}, geteuid(), kProgram});

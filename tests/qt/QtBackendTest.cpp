@@ -2,14 +2,20 @@
 // window operations that the dialogs use.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
+#include <atomic>
 #include <cmath>
 
+#include "platform/TerminalRun.h"
 #include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtInterrupts.h"
 #include "tests/qt/ProbeDialog.h"
 #include "tests/support/qt/QtDialogDriver.h"
 
@@ -205,6 +211,48 @@ TEST(QtBackend, MessageBoxesShowCaptionTextAndIconAndWaitForOk) {
             ASSERT_TRUE(probe.WaitUntil([&dialog] { return dialog.events.back() == "A ends"; }));
         });
     }
+}
+
+// A run that is over and recorded, with only the box that tells its end left up.
+class EndingRun : public platform::TerminalRun {
+public:
+    bool Start(platform::TerminalConsole&) override { return true; }
+    void OnEnter(platform::TerminalConsole&) override {}
+    void OnInterrupt(platform::TerminalConsole&) override { ++interrupts; }
+    bool OnlyEndMessageLeft() const override { return !finished; }
+    bool Finished() const override { return finished; }
+    void Finish(platform::TerminalConsole&) override { ++finishes; }
+    std::atomic<bool> finished{false};
+    std::atomic<int> interrupts{0};
+    std::atomic<int> finishes{0};
+};
+
+// An interrupt closes that box as OK would, and the window ends once its handler has returned.
+TEST(QtBackend, AnInterruptClosesTheEndBoxOfARunThatIsOverAndEndsTheWindow) {
+    int interrupt[2];
+    ASSERT_EQ(pipe2(interrupt, O_NONBLOCK), 0);
+    EndingRun run;
+    platform::SetTerminalRun(&run);
+    ProbeDialog dialog;
+    dialog.onButtonA = [&run](ProbeDialog& d) {
+        d.MessageBox("The end.", "End", platform::MessageIcon::Information);
+        run.finished = true;
+    };
+    QtDialogDriver::Run(dialog, [&](QtDialogProbe& probe) {
+        probe.OnWindowThread([&] {
+            platform::qt::WatchInterrupts(interrupt[0], *QtDialogProbe::TopWindow());
+            return 0;
+        });
+        EXPECT_TRUE(probe.Click(kButtonA));
+        ASSERT_TRUE(probe.WaitUntil([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }));
+        ASSERT_EQ(write(interrupt[1], "x", 1), 1);
+        EXPECT_TRUE(probe.WaitUntil([] { return QtDialogProbe::TopWindow() == nullptr; }));
+    });
+    platform::SetTerminalRun(nullptr);
+    EXPECT_EQ(run.interrupts, 1);
+    EXPECT_EQ(run.finishes, 1);
+    close(interrupt[0]);
+    close(interrupt[1]);
 }
 
 }  // namespace

@@ -12,14 +12,18 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
+#include "platform/Interrupts.h"
 #include "platform/SerialPorts.h"
 #include "serial/PortDiagnosis_posix.h"
 #include "serial/RS232.h"
 #include "tests/serial/ChildProcess.h"
 #include "tests/serial/FakePortMap.h"
 #include "tests/serial/PseudoTerminalPair.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -51,6 +55,72 @@ TEST_F(OpenFailure, APortLockedByAnotherProcessIsBusyAndNamesItsHolder) {
     ASSERT_EQ(status.holders.size(), 1u);
     EXPECT_EQ(status.holders[0].name, "sleep");
     EXPECT_EQ(std::to_string(status.holders[0].pid), pid);
+}
+
+// The search for a port's holders over a copy of /proc's layout: each descriptor is a link whose
+// text is compared, never followed, so a file that would stall a stat or an open cannot stall it.
+class HolderSearchIn : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(pty.Slave().empty()); }
+    // A process of the fake /proc with one descriptor that names target.
+    void AddProcess(int pid, const std::string& name, const std::string& target) {
+        const std::string fds = proc / (std::to_string(pid) + "/fd");
+        std::filesystem::create_directories(fds);
+        proc.WriteFile(std::to_string(pid) + "/comm", name + "\n");
+        ASSERT_EQ(::symlink(target.c_str(), (fds + "/3").c_str()), 0);
+    }
+    std::vector<PortHolder> Search(HolderSearch& search, std::uint32_t limitMs = 1000) {
+        return PortHoldersIn(proc.Path(), pty.Slave(), limitMs, search);
+    }
+    PseudoTerminalPair pty;
+    TestFolder proc;
+    TestFolder elsewhere;
+};
+
+TEST_F(HolderSearchIn, NamesOnlyTheDescriptorsWhoseLinksNameThePort) {
+    // A link to the port by another name: a stat of it would reach the port, and it is not one.
+    ASSERT_EQ(::symlink(pty.Slave().c_str(), (elsewhere / "alias").c_str()), 0);
+    ASSERT_EQ(::mkfifo((elsewhere / "fifo").c_str(), 0600), 0);
+    AddProcess(100, "holder", pty.Slave());
+    AddProcess(200, "aliased", elsewhere / "alias");
+    AddProcess(300, "fifo", elsewhere / "fifo");
+    AddProcess(400, "stale", "/net/gone/file (deleted)");
+    HolderSearch search;
+    const std::vector<PortHolder> holders = Search(search);
+    ASSERT_EQ(holders.size(), 1u);
+    EXPECT_EQ(holders[0].name, "holder");
+    EXPECT_EQ(holders[0].pid, 100);
+    EXPECT_EQ(search.end, HolderSearchEnd::Complete);
+}
+
+// A clock that moves on each time it is read, and may bring an interrupt with it.
+class MovingClock : public FakeClock {
+public:
+    std::uint64_t MonotonicNs() override {
+        now += stepMs;
+        if (interruptAt != 0 && now >= interruptAt) platform::NoteInterrupt();
+        return std::uint64_t(now) * 1000000u;
+    }
+    std::uint32_t stepMs = 0;
+    std::uint32_t interruptAt = 0;
+};
+
+TEST_F(HolderSearchIn, EndsAtItsTimeLimitOrAtAnInterruptWithWhatItFound) {
+    for (int pid = 1; pid <= 50; ++pid) AddProcess(pid, "p", "/dev/null");
+    MovingClock clock;
+    ScopedClock scoped(clock);
+    clock.stepMs = 100;
+    HolderSearch search;
+    Search(search, 1000);
+    EXPECT_EQ(search.end, HolderSearchEnd::TimedOut);
+    EXPECT_GE(search.ms, 1000u);
+    EXPECT_LT(search.ms, 1300u);
+
+    clock.stepMs = 1;
+    clock.interruptAt = clock.now + 10;
+    Search(search, 1000);
+    EXPECT_EQ(search.end, HolderSearchEnd::Interrupted);
+    EXPECT_LT(search.ms, 20u);
 }
 
 TEST_F(OpenFailure, MissingNotSerialAndNotListed) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "resources/Resource.h"
 #include "tests/support/TestProgram.h"
 #include "tests/ui/FirmwareWindow.h"
 
@@ -186,25 +187,43 @@ TEST_F(PageImage, TwoRunsAtOnceKeepTheirOwnImages) {
     otherDialog.AttachHost(nullptr);
 }
 
-// A run whose copy was killed leaves its folder; the next start removes it, and only it.
+// A folder of run folders that others can reach (here opened to all, as one that another user
+// made first would be): the start says so, refuses updates, and no image is ever built there.
+TEST_F(PageImage, AFolderOfRunFoldersThatIsNotPrivateRefusesUpdates) {
+    chmod(temp.Path().c_str(), 0777);
+    EXPECT_FALSE(session.CheckTempFolder());
+    ASSERT_EQ(host.messageBoxes.size(), 1u);
+    EXPECT_EQ(host.messageBoxes[0].caption, kErrorCaption);
+    EXPECT_TRUE(host.messageBoxes[0].text.starts_with("No update can be started: the folder " + temp.Path()));
+    EXPECT_FALSE(host.Control(IDC_BEGIN_UPDATE).enabled);
+    program.WriteFile("fw.bin", Pattern(300));
+    EXPECT_FALSE(session.BuildPageImage("fw.bin"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 0);
+    chmod(temp.Path().c_str(), 0700);
+}
+
+// A run whose copy was killed leaves its folder; the next start removes it, and only it. A run
+// of another copy holds its folder, whatever the process id in its name says.
 TEST_F(PageImage, TheFolderOfAKilledRunIsRemovedAtTheNextStart) {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    ASSERT_GT(child, 0);
-    ASSERT_EQ(waitpid(child, nullptr, 0), child);
-    const std::string prefix = RunPrefix();
-    const std::string killed = prefix + std::to_string(child) + "-1";
-    const std::string running = prefix + std::to_string(getppid()) + "-1";
-    for (const std::string& folder : {killed, running}) {
-        std::filesystem::create_directory(temp / folder);
-        std::filesystem::permissions(temp / folder, std::filesystem::perms::owner_all);
-        temp.WriteFile(folder + "/Hex.tmp", "image");
-    }
+    CUpdateSession other(TestSettings(), TestIdentity());
+    CZELT_UpdateDlg otherDialog(other);
+    FakeDialogHost otherHost;
+    otherDialog.AttachHost(&otherHost);
+    other.SetFolders(program.Path(), temp.Path());
+    program.WriteFile("b.bin", std::string(300, 'B'));
+    ASSERT_TRUE(other.BuildPageImage("b.bin"));
+    // Killed, and its process id since taken by a live process.
+    const std::string killed = RunPrefix() + std::to_string(getppid()) + "-1";
+    std::filesystem::create_directory(temp / killed);
+    std::filesystem::permissions(temp / killed, std::filesystem::perms::owner_all);
+    temp.WriteFile(killed + "/Hex.tmp", "image");
     temp.WriteFile("unrelated", "kept");
     session.RemoveFoldersOfEndedRuns();
     EXPECT_FALSE(std::filesystem::exists(temp / killed));
-    EXPECT_TRUE(std::filesystem::exists(temp / (running + "/Hex.tmp")));
+    EXPECT_TRUE(std::filesystem::exists(other.PageImagePath()));
     EXPECT_EQ(temp.ReadFile("unrelated"), "kept");
+    other.DeletePageImage();
+    otherDialog.AttachHost(nullptr);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
+#include <utility>
 
 #include "resources/Version.h"
 #include "tests/ui/UpdateFixture.h"
@@ -65,7 +67,22 @@ std::string FirstLine(const std::string& text) { return text.substr(0, text.find
 
 class RecordOfRun : public UpdateFixture {
 protected:
+    void SetUp() override {
+        UpdateFixture::SetUp();
+        // The box may wait for ever (a logout, a service stop): the record must not wait for it.
+        host.onMessageBox = [this](const ShownMessageBox&) {
+            if (!std::exchange(firstBox, false)) return;
+            if (std::filesystem::is_regular_file(StateFolder() + "history.csv")) recordAtBox = RecordNow();
+        };
+    }
     std::vector<std::vector<std::string>> History() { return ParseCsv(ReadWholeFile(StateFolder() + "history.csv")); }
+    // The history and the trace as they are at the end, for a comparison with the box's time.
+    std::string RecordNow() {
+        const auto rows = History();
+        const std::string trace = rows.size() == 2 && rows[1].size() == std::size_t(kColumns) ? rows[1][Trace] : "";
+        const std::string history = ReadWholeFile(StateFolder() + "history.csv");
+        return trace.empty() ? history : history + ReadWholeFile(StateFolder() + "traces/" + trace);
+    }
 
     // The one line of the run, checked for what every run has; returns it.
     std::vector<std::string> CheckRun(const std::string& outcome) {
@@ -99,6 +116,8 @@ protected:
     }
 
     TraceBytes lastTrace;
+    bool firstBox = true;
+    std::string recordAtBox;  // the record as the run's first box opened
     // Where the history keeps more than the box's first line: an open failure's cause.
     std::string messageInHistory;
 };
@@ -113,6 +132,7 @@ TEST_F(RecordOfRun, SuccessRecordsFirmwareBootLoaderPagesAndTheWholeTraffic) {
     EXPECT_EQ(row[Sent] + "/" + row[Total] + "/" + row[Resent], "3/3/0");
     // The ready byte, the version reply with its CR, the go-ahead and one reply per page.
     EXPECT_EQ(lastTrace.read, Concat({0xD0}, ToBytes("KX-ZQT-1.05\r!!!!")));
+    EXPECT_EQ(recordAtBox, RecordNow());
 }
 
 struct FailureCase {
@@ -131,6 +151,7 @@ TEST_P(RecordOfFailure, RecordsTheFailureWithItsWordAndBox) {
     EXPECT_EQ(row[Reply], GetParam().reply);
     EXPECT_EQ(row[Sent] + "/" + row[Total] + "/" + row[Resent], GetParam().pages);
     EXPECT_FALSE(host.messageBoxes.empty());
+    EXPECT_EQ(recordAtBox, RecordNow());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -66,6 +66,10 @@ public:
         pages.push_back(sofar);
         if (onPage) onPage(sofar.pagesAccepted);
     }
+    // Where the run's record is written: before any box that waits for the user.
+    void OnOutcomeKnown(const TransferReport& report) override {
+        calls.push_back(std::string("decided ") + (report.outcome.kind == OutcomeKind::Succeeded ? "success" : "not"));
+    }
     std::function<void(int)> onPage;  // the test's hand in the image while the pages go out
 
     // The calls from the first that reads first on.
@@ -109,7 +113,7 @@ TEST_F(FirmwareTransferAlone, ASuccessReportsEveryPageAndEndsInTheSuccessOrder) 
     EXPECT_TRUE(bootLoader.endMarker);
     EXPECT_EQ(owner.From("store 7"),
               (std::vector<std::string>{"store 7", "stop", "status 3 " + kProduct + " firmware successfully updated",
-                                        "progress 1 3/3", "attention",
+                                        "progress 1 3/3", "attention", "decided success",
                                         "message Firmware Update Complete: The " + kProduct +
                                             " firmware has been successfully updated.     ",
                                         "progress 0 0/0"}));
@@ -125,7 +129,7 @@ struct EndCase {
 };
 
 std::vector<std::string> FailedFromStop(const std::string& head) {
-    return {"stop", kFailed, "failure " + head + kWrittenClosingText};
+    return {"stop", kFailed, "decided not", "failure " + head + kWrittenClosingText};
 }
 
 class FirmwareTransferEnd : public FirmwareTransferAlone, public ::testing::WithParamInterface<EndCase> {};
@@ -163,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                 FailedFromStop("No response from the " + kProduct + ".")},
         EndCase{"AbortAfterAPage", [](FakeBootLoader&, FakeOwner& o) { o.abortAfterPage = 1; },
                 RunOutcome::Of(OutcomeKind::Interrupted), 1, 3, 0, "KX-ZQT-1.05",
-                {"stop", kFailed, "progress 0 0/0"}}),
+                {"stop", kFailed, "progress 0 0/0", "decided not"}}),
     [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
 
 TEST_F(FirmwareTransferAlone, APageImageThatCannotBeOpenedStopsTheBaseAndSaysSoWithoutAResultLine) {
@@ -173,7 +177,8 @@ TEST_F(FirmwareTransferAlone, APageImageThatCannotBeOpenedStopsTheBaseAndSaysSoW
     EXPECT_EQ(report.pageCount, 0);
     EXPECT_EQ(report.bootLoaderReply, "KX-ZQT-1.05");
     EXPECT_EQ(owner.From("stop"), (std::vector<std::string>{
-                                    "stop", "failure Unable to open the temporary firmware file.               "}));
+                                    "stop", "decided not",
+                                    "failure Unable to open the temporary firmware file.               "}));
 }
 
 TEST_F(FirmwareTransferAlone, AFirmwareFileThatNoLongerChecksOutSendsNothing) {
