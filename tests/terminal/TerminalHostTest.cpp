@@ -248,12 +248,15 @@ TEST_F(TerminalHost, AnUnattendedRunRefusesAPortSwitchThatNamesNoListedPort) {
         {{"/C99999999999999999999"}, "No update: /C99999999999999999999 is out of range: ports are numbered 1 to 100.\n"},
         {{"/C1", "/C1O"}, "No update: /C1O is not a port number.\n"},
     };
+    // Every open is refused: a run that begins anyway ends at once, and shows in the events.
+    line.refuseOpens = 1000;
     for (const auto& [arguments, said] : cases) {
         SCOPED_TRACE(arguments.back());
         EXPECT_EQ(Run(arguments), kExitNothingToDo);
         EXPECT_NE(output.find(said), std::string::npos) << output;
         EXPECT_TRUE(line.events.empty());
     }
+    line.refuseOpens = 0;
     EXPECT_EQ(Run({"/C01"}), kExitSuccess);
 }
 
