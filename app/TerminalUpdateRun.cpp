@@ -1,18 +1,22 @@
 #include "app/TerminalUpdateRun.h"
 
 #include <algorithm>
+#include <sstream>
 #include <string>
+#include <utility>
 
+#include "app/PortSwitch.h"
 #include "app/ProgressEstimate.h"
 #include "platform/Clock.h"
 #include "resources/Resource.h"
+#include "ui/WindowTexts.h"
 #include "ui/ZELT_UpdateDlg.h"
-#include "update/LineFloor.h"
 #include "update/TransferTexts.h"
 #include "update/UpdateSession.h"
 
-TerminalUpdateRun::TerminalUpdateRun(CZELT_UpdateDlg& dialog, CUpdateSession& session, std::uint8_t cmdLinePort)
-    : m_dialog(dialog), m_session(session), m_cmdLinePort(cmdLinePort) {}
+TerminalUpdateRun::TerminalUpdateRun(CZELT_UpdateDlg& dialog, CUpdateSession& session, std::uint8_t cmdLinePort,
+                                     std::vector<std::string> arguments)
+    : m_dialog(dialog), m_session(session), m_cmdLinePort(cmdLinePort), m_arguments(std::move(arguments)) {}
 
 // With nobody at the keyboard, only a port that the command line named is ever updated.
 bool TerminalUpdateRun::Start(platform::TerminalConsole& console) {
@@ -26,10 +30,14 @@ bool TerminalUpdateRun::Start(platform::TerminalConsole& console) {
         console.PrintLine("Press Enter to begin the update (Enter again cancels; Ctrl+C stops).");
         return true;
     }
+    const PortSwitchCheck portSwitch =
+        CheckPortSwitches(m_arguments, [this](int port) { return m_dialog.IsPortListed(port); });
+    if (portSwitch.problem != PortSwitchProblem::None)
+        return Refuse(console, NotStartedReason::NoChosenPort, PortSwitchRefusalText(portSwitch));
     if (m_cmdLinePort == kNoCommandLinePort || !m_dialog.IsPortListed(m_cmdLinePort))
         return Refuse(console, NotStartedReason::NoChosenPort,
                       "No update without a keyboard unless /C<n> names one of the serial ports listed above.");
-    PressBegin();
+    PressBegin(console);
     return true;
 }
 
@@ -39,16 +47,23 @@ bool TerminalUpdateRun::Refuse(platform::TerminalConsole& console, NotStartedRea
     return false;
 }
 
-void TerminalUpdateRun::PressBegin() {
+// The window shows its instructions all along; the terminal says what the run is doing, the
+// Base's preparation (about 2 s) and then the wait for the indicator, with its procedure.
+void TerminalUpdateRun::PressBegin(platform::TerminalConsole& console) {
     if (!m_dialog.CanBeginUpdate()) return;
     m_pressed = true;
+    console.PrintLine("Preparing the Base on COM" + std::to_string(m_dialog.ChosenPort()) + "...");
     m_dialog.Dispatch(platform::EventKind::Command, IDC_BEGIN_UPDATE);
+    if (!m_session.IsArmed()) return;
+    console.PrintLine("Waiting for the indicator to start its update:");
+    std::istringstream steps(IndicatorProcedureText());
+    for (std::string step; std::getline(steps, step);) console.PrintLine(step);
 }
 
 // Enter presses Begin Update, and Cancel Update while a run is armed.
-void TerminalUpdateRun::OnEnter(platform::TerminalConsole&) {
+void TerminalUpdateRun::OnEnter(platform::TerminalConsole& console) {
     if (!m_pressed)
-        PressBegin();
+        PressBegin(console);
     else if (m_session.IsArmed() && !m_session.IsReadySeen())
         m_dialog.Dispatch(platform::EventKind::Command, IDC_BEGIN_UPDATE);
 }
@@ -85,10 +100,13 @@ bool TerminalUpdateRun::Finished() const {
     return FollowsSession() && m_session.IsIdle() && m_session.Outcome().kind != OutcomeKind::Pending;
 }
 
-// A slow adapter shows itself in every run: the pace of the pages against the line's floor.
+// A slow adapter shows itself in every run: the pace of the pages against the least the line allows.
 void TerminalUpdateRun::Finish(platform::TerminalConsole& console) {
     if (m_pressed && m_session.PagesAccepted() > 0)
-        console.PrintLine(LinePaceLine(m_session.PagesAccepted(), m_session.PagesMs(), PageFloorMs()));
+        console.PrintLine(LinePaceLine(m_session.LastTransfer(), m_session.PagesMs(), console.ShowsUtf8()));
+    // A run is cancelled only while it waits for the indicator, before any page went out.
+    if (Outcome().kind == OutcomeKind::Cancelled)
+        console.PrintLine("Cancelled: no page was sent, and the module keeps its firmware.");
     if (m_pressed && m_session.HasRecord()) ReportRecord(console);
     if (Outcome().kind != OutcomeKind::Interrupted || m_transferInterrupts < 2) return;
     console.PrintLine("Interrupted: the transfer was aborted after page " + std::to_string(m_session.PagesAccepted()) +

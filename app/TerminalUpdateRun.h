@@ -1,6 +1,8 @@
 #pragma once
 // The update in a terminal: when it begins, what Enter and interrupts do, and how it ends.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/TerminalRun.h"
 #include "update/RunOutcome.h"
@@ -10,7 +12,9 @@ class CUpdateSession;
 
 class TerminalUpdateRun : public platform::TerminalRun {
 public:
-    TerminalUpdateRun(CZELT_UpdateDlg& dialog, CUpdateSession& session, std::uint8_t cmdLinePort);
+    // arguments: the command line as typed, for the strict reading of /C in a run without a keyboard.
+    TerminalUpdateRun(CZELT_UpdateDlg& dialog, CUpdateSession& session, std::uint8_t cmdLinePort,
+                      std::vector<std::string> arguments);
 
     bool Start(platform::TerminalConsole& console) override;
     void OnEnter(platform::TerminalConsole& console) override;
@@ -28,7 +32,7 @@ public:
 
 private:
     bool Refuse(platform::TerminalConsole& console, NotStartedReason reason, const std::string& why);
-    void PressBegin();
+    void PressBegin(platform::TerminalConsole& console);
     void InterruptTransfer(platform::TerminalConsole& console);
     void ReportRecord(platform::TerminalConsole& console);
     bool FollowsSession() const { return m_pressed || m_interrupted; }
@@ -36,6 +40,7 @@ private:
     CZELT_UpdateDlg& m_dialog;
     CUpdateSession& m_session;
     std::uint8_t m_cmdLinePort;
+    std::vector<std::string> m_arguments;
     bool m_started = false;
     bool m_pressed = false;
     bool m_interrupted = false;

@@ -35,7 +35,7 @@ bool CZELT_UpdateApp::InitInstance() {
     session.RemoveFoldersOfEndedRuns();
     session.SetTracePath(tracePath);
     CZELT_UpdateDlg dialog(session, m_nCmdLinePort);
-    TerminalUpdateRun terminalRun(dialog, session, m_nCmdLinePort);
+    TerminalUpdateRun terminalRun(dialog, session, m_nCmdLinePort, Arguments());
     platform::SetTerminalRun(&terminalRun);
     dialog.DoModal();
     platform::SetTerminalRun(nullptr);

@@ -16,6 +16,7 @@
 #include "bench/TrafficAnalysis.h"
 #include "bench/UpdateChild.h"
 #include "update/LineFloor.h"
+#include "update/Protocol.h"
 
 namespace {
 
@@ -69,8 +70,12 @@ Row RunOne(const std::string& simulator, const std::string& label, int sizeKb, W
     return row;
 }
 
+// The simulator paces a pseudo-terminal as a 38400 baud line would, and the program's writes to
+// a pseudo-terminal return at once: the floor of undrained writes at that speed.
+double PacedPageFloorMs() { return PageLeastMs(LineTiming{kLineBaud, false}); }
+
 void PrintRow(const Row& r) {
-    const double floor = r.traffic.pages * PageFloorMs();
+    const double floor = r.traffic.pages * PacedPageFloorMs();
     const double overhead = r.program.overheadPerPageMs;
     const double gap = r.program.minGapMs;
     const double seenGap = std::min({r.traffic.minHeaderToData, r.traffic.minDataToSum, r.traffic.minReplyToHeader});
@@ -88,7 +93,7 @@ void PrintAdapterRows(const std::vector<Row>& adapters, const Row& direct) {
     for (const Row& r : adapters) {
         const double page = r.traffic.pages > 0 ? r.traffic.transferMs / r.traffic.pages : 0;
         std::printf("  %-22s %7.2f ms a page, %+6.2f ms a page for the timer, %.3f x the line's floor  %s\n",
-                    r.label.c_str(), page, page - directPage, page / PageFloorMs(), r.child.succeeded ? "ok" : "FAILED");
+                    r.label.c_str(), page, page - directPage, page / PacedPageFloorMs(), r.child.succeeded ? "ok" : "FAILED");
     }
 }
 
@@ -123,7 +128,7 @@ int main(int argc, char** argv) {
     bool quick = argc > 1 && std::string(argv[1]) == "--quick";
     std::vector<int> sizes = quick ? std::vector<int>{4, 32} : std::vector<int>{4, 32, 128};
     std::string simulator = SimulatorProgram();
-    std::printf("Whole updates at 38400 baud pace (simulator --line-speed); page floor %.2f ms\n\n", PageFloorMs());
+    std::printf("Whole updates at 38400 baud pace (simulator --line-speed); page floor %.2f ms\n\n", PacedPageFloorMs());
     std::printf("%-22s %5s %5s %8s %8s %8s %6s %8s %7s %7s %7s %8s %8s\n", "run", "KiB", "pages", "wall ms",
                 "xfer ms", "floor ms", "ratio", "ovh/page", "cpu ms", "cpu", "peak KB", "min gap", "seen gap");
     std::vector<Row> product, spinning, untraced;

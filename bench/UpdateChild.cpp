@@ -31,7 +31,7 @@ bool RunWithTerminal(CZELT_UpdateDlg& dialog, CUpdateSession& session) {
     options.interruptFd = never[0];
     platform::TerminalDialogBackend backend(options);
     platform::SetDialogBackend(&backend);
-    TerminalUpdateRun run(dialog, session, 1);
+    TerminalUpdateRun run(dialog, session, 1, {"/C1"});
     platform::SetTerminalRun(&run);
     dialog.DoModal();
     platform::SetTerminalRun(nullptr);

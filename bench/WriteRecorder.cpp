@@ -41,6 +41,7 @@ public:
     void PurgeInput() override { m_device->PurgeInput(); }
     void PurgeOutput() override { m_device->PurgeOutput(); }
     void Drain() override { m_device->Drain(); }
+    LineTiming Timing() override { return m_device->Timing(); }
     bool Lost() override { return m_device->Lost(); }
     void WaitForInput(std::uint32_t ms) override { m_device->WaitForInput(ms); }
 

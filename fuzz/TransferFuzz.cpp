@@ -37,6 +37,7 @@ public:
     }
     SerialStatus Write(const std::uint8_t*, std::size_t) override { return {}; }
     void Drain() override {}
+    LineTiming Timing() override { return {}; }
     bool Lost() override { return false; }
     void PurgeInput() override { m_queue.clear(); }
     void PurgeOutput() override {}

@@ -139,6 +139,8 @@ public:
     virtual void ShowProgress(ProgressState /*state*/, int /*done*/, int /*total*/) {}
     // Asks for the user's attention when the window is not the active one; nothing otherwise.
     virtual void RequestAttention() {}
+    // Whether the user can press the dialog's buttons; a terminal offers only Enter.
+    virtual bool HasButtons() const { return true; }
 };
 
 // Runs a dialog modally; each window backend provides one.

@@ -15,6 +15,8 @@ public:
     virtual void PrintError(const std::string& text) = 0;
     // True when a user can answer at the keyboard; false for scripts and pipes.
     virtual bool InputIsTerminal() const = 0;
+    // True when the terminal shows UTF-8; else only ASCII reads as itself.
+    virtual bool ShowsUtf8() const = 0;
 };
 
 class TerminalRun {

@@ -32,6 +32,8 @@ public:
     int Run(const std::vector<std::string>& arguments);
 
     void ParseCommandLine(CCommandLineInfo& parser) const { ParseArguments(m_arguments, parser); }
+    // The arguments after the program name, as they were typed.
+    const std::vector<std::string>& Arguments() const { return m_arguments; }
     void SetRegistryKey(const std::string& company) { m_company = company; }
     int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const;
     bool WriteProfileInt(const std::string& section, const std::string& entry, int value) const;

@@ -18,6 +18,7 @@ public:
     int Read(std::uint8_t* buffer, unsigned count) override;
     SerialStatus Write(const std::uint8_t* bytes, std::size_t count) override;
     void Drain() override { m_device->Drain(); }
+    LineTiming Timing() override { return m_device->Timing(); }
     bool Lost() override;
     void PurgeInput() override;
     void PurgeOutput() override;

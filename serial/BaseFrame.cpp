@@ -18,7 +18,7 @@ void AppendLead(std::vector<std::uint8_t>& frame, int n) {
 
 std::vector<std::uint8_t> BuildBaseFrame(const std::uint8_t* payload, int n) {
     std::vector<std::uint8_t> frame;
-    frame.reserve(static_cast<std::size_t>(n) + 22);
+    frame.reserve(static_cast<std::size_t>(n) + kFrameEnvelope);
     AppendLead(frame, n);
     frame.insert(frame.end(), std::begin(kFrameHeader), std::end(kFrameHeader));
     frame.push_back(static_cast<std::uint8_t>(n));

@@ -169,6 +169,10 @@ PortAccess DeviceAccess(const std::string& path) {
     if (stat(path.c_str(), &port) != 0) return access;
     const struct group* entry = getgrgid(port.st_gid);
     access.group = entry != nullptr ? entry->gr_name : std::to_string(port.st_gid);
+    const passwd* owner = getpwuid(port.st_uid);
+    access.owner = owner != nullptr ? owner->pw_name : std::to_string(port.st_uid);
+    access.mode = static_cast<unsigned>(port.st_mode);
+    access.groupPrivileged = port.st_gid == 0;
     const std::vector<unsigned> login = Lookup().loginGroups ? Lookup().loginGroups() : SystemLoginGroups();
     const bool listed = Lookup().listsMember ? Lookup().listsMember(port.st_gid, access.user)
                                              : SystemListsMember(port.st_gid, access.user);

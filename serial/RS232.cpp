@@ -90,6 +90,8 @@ bool CRS232::IsLost() { return m_hPort && m_hPort->Lost(); }
 
 int CRS232::GetPortNumber() const { return m_bOpen == 1 ? m_nPort : -1; }
 
+LineTiming CRS232::Timing() const { return m_hPort ? m_hPort->Timing() : LineTiming{}; }
+
 int CRS232::BytesAvailable() { return m_hPort ? m_hPort->QueuedInput() : 0; }
 
 int CRS232::Read(std::uint8_t* buffer, unsigned maximum) {

@@ -22,6 +22,8 @@ public:
     void Close();
     void Reconfigure(int baudRate, char parity, char byteSizeDigit);
     int GetPortNumber() const;
+    // The open line's speed and how its writes end; none while closed.
+    LineTiming Timing() const;
     int BytesAvailable();
     int Read(std::uint8_t* buffer, unsigned maximum);
     void WriteString(const char* text);

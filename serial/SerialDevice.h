@@ -22,6 +22,14 @@ struct SerialLineSettings {
     bool raiseRts = true;
 };
 
+// How the program's writes meet the line: its speed in bits per second, 0 where it has none (a
+// pseudo-terminal takes bytes as fast as they come), and whether a write returns only once its
+// bytes have left the line.
+struct LineTiming {
+    std::uint32_t bitsPerSecond = 0;
+    bool drained = false;
+};
+
 class SerialDevice {
 public:
     virtual ~SerialDevice() = default;
@@ -39,6 +47,8 @@ public:
     virtual SerialStatus Write(const std::uint8_t* bytes, std::size_t count) = 0;
     // Returns once the bytes written have left the line, where the driver returns earlier.
     virtual void Drain() = 0;
+    // The open line's speed and how its writes end.
+    virtual LineTiming Timing() = 0;
     // True once the device is gone (hung up, unplugged, failing): nothing more will come.
     virtual bool Lost() = 0;
     virtual void PurgeInput() = 0;

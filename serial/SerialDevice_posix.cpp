@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,6 +34,7 @@ public:
     void PurgeOutput() override { tcflush(m_fd, TCOFLUSH); }
     void WaitForInput(std::uint32_t ms) override;
     void Drain() override;
+    LineTiming Timing() override;
     bool Lost() override;
 
 private:
@@ -112,6 +115,16 @@ int PosixSerialDevice::Read(std::uint8_t* buffer, unsigned count) {
 void PosixSerialDevice::Drain() {
     while (tcdrain(m_fd) != 0 && errno == EINTR) {
     }
+}
+
+// A pseudo-terminal's slave (majors 136 to 143, and 3 for the old kind) has no line: its drain
+// returns at once, and its speed is only a number that it keeps.
+LineTiming PosixSerialDevice::Timing() {
+    struct stat device{};
+    if (m_fd < 0 || fstat(m_fd, &device) != 0) return {};
+    const unsigned kind = major(device.st_rdev);
+    if ((kind >= 136 && kind <= 143) || kind == 3) return {};
+    return {GetLineSpeed(m_fd), true};
 }
 
 // A hung-up tty reads 0 bytes just as a quiet one does; only poll tells them apart.

@@ -30,12 +30,14 @@ public:
     void WaitForInput(std::uint32_t ms) override;
     // WriteFile returns once the driver has handed the bytes on: nothing more to wait for.
     void Drain() override {}
+    LineTiming Timing() override { return {m_baudRate, true}; }
     bool Lost() override { return m_lost; }
 
 private:
     HANDLE m_port = INVALID_HANDLE_VALUE;
     bool m_maskSet = false;
     bool m_lost = false;  // a query or read failed: the device was removed
+    std::uint32_t m_baudRate = 0;  // as the line was set up last
 };
 
 // Reads hand back at once whatever is queued; writes have no time-out. While the port is
@@ -68,6 +70,7 @@ void Win32SerialDevice::Close() {
 SerialStatus Win32SerialDevice::Configure(const SerialLineSettings& settings) {
     DCB dcb = MakeDcb(settings);
     if (!SetCommState(m_port, &dcb)) return LastFailure(SerialFailure::Other);
+    m_baudRate = settings.baudRate;
     if (m_maskSet) return {};
     SetCommMask(m_port, EV_RXCHAR | EV_TXEMPTY);
     m_maskSet = true;

@@ -21,6 +21,9 @@ struct PortAccess {
     std::string group;  // the device's group; empty when it is not known
     std::string user;
     GroupStanding standing = GroupStanding::Unknown;
+    std::string owner;            // the device's owner; empty when it is not known
+    unsigned mode = 0;            // the device's type and permission bits, as stat gives them
+    bool groupPrivileged = false; // the group is root's (gid 0): joining it gives the whole system away
 };
 
 // What the driver said to the request for its lowest latency at open.

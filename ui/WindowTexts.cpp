@@ -15,8 +15,16 @@ std::string LogoNoteText() {
            "product.";
 }
 
+std::string IndicatorProcedureText() {
+    return "  - Enter the Radio Menu on the ZQT Indicator.\n"
+           "      -- Press and hold the \"IN mm\" button until uPd appears on the ZQT display (approx 4 seconds).\n"
+           "      -- Release the \"IN mm\" button.\n"
+           "      -- The firmware update should begin.\n"
+           "      -- If you need to manually exit the uPd mode, press and release the OFF button.\n";
+}
+
 std::string InstructionText() {
-    return "Procedure for Updating the Veltaro TQ9.1 firmware in ZQT Tamsel and Orvix Indicators:\n"
+    return std::string("Procedure for Updating the Veltaro TQ9.1 firmware in ZQT Tamsel and Orvix Indicators:\n"
            "  - Connect a Veltaro USB Base or RS-232 Base to a USB or serial port on your PC.\n"
            "  - If you connected the Base to a USB port, you may need to press the \"Refresh Serial Ports\" button.\n"
            "  - Select the appropriate serial port (only installed ports are displayed).\n"
@@ -26,12 +34,8 @@ std::string InstructionText() {
            "Menu.\n"
            "  - This Tech Note can be accessed from the Brevo and Extended Setup Programs and the Product Resources "
            "DVD.\n"
-           "\n"
-           "  - Enter the Radio Menu on the ZQT Indicator.\n"
-           "      -- Press and hold the \"IN mm\" button until uPd appears on the ZQT display (approx 4 seconds).\n"
-           "      -- Release the \"IN mm\" button.\n"
-           "      -- The firmware update should begin.\n"
-           "      -- If you need to manually exit the uPd mode, press and release the OFF button.\n"
+           "\n") +
+           IndicatorProcedureText() +
            "\n"
            "  - Monitor the Firmware Update Status information.\n"
            "  - A message box will indicate the success of the update.\n";

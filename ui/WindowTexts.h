@@ -8,6 +8,8 @@ std::string SystemMenuAboutText();
 std::string UsageLineText();
 std::string LogoNoteText();
 std::string InstructionText();
+// The part of the instructions that puts the indicator into its update mode, one step a line.
+std::string IndicatorProcedureText();
 std::string RunButtonLabel(bool armed);
 std::string NoPortsMessage(const std::string& mapFile, const std::string& readProblem);
 

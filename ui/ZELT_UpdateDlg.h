@@ -75,6 +75,7 @@ private:
     void PaintAndHandleOneMessage() override;
     void PostTransferRequest() override;
     void PostCancelRequest() override;
+    bool CanRefreshPorts() const override { return Host() == nullptr || Host()->HasButtons(); }
 
     void ShowPortButtons();
     void EnableRunControls(bool enable);

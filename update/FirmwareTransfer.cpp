@@ -14,7 +14,6 @@ constexpr std::uint32_t kSettleMs = 100;
 constexpr std::uint32_t kAfterRequestMs = 10;
 constexpr std::uint32_t kVersionLimitMs = 3000;
 constexpr std::uint32_t kGoAheadLimitMs = 2000;
-constexpr std::uint32_t kRecordGapMs = 20;
 constexpr std::uint32_t kPageReplyLimitMs = 5000;
 constexpr int kMaxSends = 5;
 
@@ -103,6 +102,7 @@ bool FirmwareTransfer::SendPages() {
     int rejections = 0;
     std::uint64_t headerDue = GapFromNow();
     m_report.pagesStartTick = platform::GetTickCount();
+    m_report.line = m_port.Timing();
     m_owner.OnPageAccepted(m_report);
     while (index < m_report.pageCount) {
         if (m_owner.IsAbortRequested()) return Abort();
@@ -113,6 +113,7 @@ bool FirmwareTransfer::SendPages() {
             Refresh(index);
             if (!ReadPage(index)) return Fail(FailureKind::PageUnreadable);
         }
+        const std::uint32_t sendStart = platform::GetTickCount();
         SendPage(index, headerDue);
         if (!WaitForByte(platform::GetTickCount(), kPageReplyLimitMs))
             return m_owner.IsAbortRequested() ? Abort() : Fail(FailureKind::NoPageResponse);
@@ -129,6 +130,7 @@ bool FirmwareTransfer::SendPages() {
         if (reply != kPageRejected) return Fail(FailureKind::PageNotAccepted, rejections);
         ++rejections;
         ++m_report.pagesResent;
+        m_report.resentMs += platform::TicksSince(sendStart);
         m_owner.ShowStatus(StatusLine::Progress, m_progress);
         Refresh(index);
         if (rejections == kMaxSends) return Fail(FailureKind::PageNotAccepted, rejections);

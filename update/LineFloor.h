@@ -1,8 +1,10 @@
 #pragma once
 // How fast a page transfer can go at all: the measure that the benchmark and the terminal's
 // closing line hold a run against.
+#include "serial/SerialDevice.h"
 
-// The least time a page can take on a 38400 baud line: the two 20 ms waits between its writes,
-// its frames out (header, three data frames, checksum, each with its 22 frame bytes) and the
-// one-byte reply back.
-double PageFloorMs();
+// The least time a page can take on this line: the protocol's pause before each of its three
+// writes and after the last, and, where the line has a speed, its bytes. A drained write
+// returns once its bytes are out, so they add to the pauses; an undrained one returns at once,
+// and its bytes go out during the pauses that follow.
+double PageLeastMs(const LineTiming& line);

@@ -36,10 +36,45 @@ std::string BusyText(const SerialStatus& status) {
     return text;
 }
 
+// "crw-rw----": the device's type and permission bits as ls shows them.
+std::string ModeText(unsigned mode) {
+    constexpr unsigned kTypeBits = 0170000, kCharacterDevice = 0020000;
+    std::string text((mode & kTypeBits) == kCharacterDevice ? "c" : "-");
+    const char letters[] = "rwx";
+    for (int bit = 8; bit >= 0; --bit) text += (mode >> bit) & 1u ? letters[(8 - bit) % 3] : '-';
+    return text;
+}
+
+bool ReadWrite(unsigned mode, unsigned readBit, unsigned writeBit) { return (mode & readBit) && (mode & writeBit); }
+
+// The group is no way in when its members may not read and write the device, and joining a
+// group of root's would give the user the whole system: an administrator must decide then.
+bool NeedsAdministrator(const PortAccess& access) {
+    if (access.mode == 0 || access.owner.empty() || access.standing == GroupStanding::Unknown) return false;
+    if (!ReadWrite(access.mode, 0040, 0020)) return true;
+    return access.standing == GroupStanding::NotMember && access.groupPrivileged;
+}
+
+// Who may open the device, from its owner, group and mode; an administrator must change them.
+std::string WhoMayOpenText(const PortAccess& access, const std::string& device) {
+    const std::string& owner = access.owner;
+    const std::string& group = access.group;
+    std::string who;
+    if (ReadWrite(access.mode, 0400, 0200)) who = owner;
+    if (ReadWrite(access.mode, 0040, 0020)) who += (who.empty() ? "" : " and ") + std::string("the members of the group ") + group;
+    std::string text = "You may not open " + device + ": it belongs to " + owner + " and the group " + group +
+                       " with the mode " + ModeText(access.mode) + ", so ";
+    text += who.empty() ? "nobody may open it." : "only " + who + " may open it.";
+    text += " An administrator must give " + access.user +
+            " access to it, for example with a udev rule.";
+    return text;
+}
+
 std::string PermissionText(const SerialStatus& status, const std::string& device) {
     const PortAccess& access = status.access;
     const std::string group = access.group;
     const std::string user = access.user;
+    if (NeedsAdministrator(access)) return WhoMayOpenText(access, device);
     std::string text = "You may not open ";
     text += device;
     switch (access.standing) {
@@ -79,12 +114,14 @@ std::string OtherText(const SerialStatus& status) {
 
 }  // namespace
 
-std::string OpenFailureCauseText(const SerialStatus& status, const std::string& devicePath) {
+std::string OpenFailureCauseText(const SerialStatus& status, const std::string& devicePath, bool canRefreshPorts) {
     const std::string device = devicePath.empty() ? "the port" : devicePath;
     switch (status.cause) {
         case SerialFailure::None: return std::string();
         case SerialFailure::Missing:
-            return "The port is no longer there. Plug the Base in and press \"Refresh Serial Ports\".";
+            // The terminal lists the ports once, as the program starts.
+            return canRefreshPorts ? "The port is no longer there. Plug the Base in and press \"Refresh Serial Ports\"."
+                                   : "The port is no longer there. Plug the Base in and start the program again.";
         case SerialFailure::Busy: return BusyText(status);
         case SerialFailure::Permission: return PermissionText(status, device);
         case SerialFailure::NotSerial: return device + " is not a serial device. Check the port's line in the port map.";

@@ -6,4 +6,5 @@
 #include "serial/SerialStatus.h"
 
 // devicePath is the device the port stood for; empty when the last listing had none.
-std::string OpenFailureCauseText(const SerialStatus& status, const std::string& devicePath);
+// canRefreshPorts: the user can press Refresh Serial Ports (a window), else only start again.
+std::string OpenFailureCauseText(const SerialStatus& status, const std::string& devicePath, bool canRefreshPorts = true);

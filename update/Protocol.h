@@ -26,6 +26,9 @@ inline constexpr std::uint8_t kGoAhead = '!';
 // The reply to each page.
 inline constexpr std::uint8_t kPageAccepted = '!';
 inline constexpr std::uint8_t kPageRejected = '@';
+// The pause after each of a page's three writes (offset, data, checksum), and from a page's
+// reply to the next page's offset.
+inline constexpr std::uint32_t kRecordGapMs = 20;
 // Sent in place of a page's offset once every page is in.
 inline constexpr std::uint8_t kEndMarker[4] = {0xFF, 0xFF, 0xFF, 0xFF};
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "serial/SerialDevice.h"
 #include "update/RunOutcome.h"
 
 struct TransferReport {
@@ -12,5 +13,7 @@ struct TransferReport {
     int pageCount = 0;
     int pagesResent = 0;
     std::uint32_t pagesStartTick = 0;  // when the first page went out; the pace is measured from here
+    std::uint32_t resentMs = 0;        // the sends that the boot loader rejected took this long in all
+    LineTiming line;                   // the line the pages went over
     std::string bootLoaderReply;       // the bytes before the version's CR, as far as they came
 };

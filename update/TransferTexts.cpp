@@ -1,8 +1,10 @@
 #include "update/TransferTexts.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "resources/Strings.h"
+#include "update/LineFloor.h"
 
 namespace {
 const std::string kProduct = kProductName;
@@ -56,10 +58,20 @@ std::string SuccessStatus() { return kProduct + " firmware successfully updated"
 
 std::string SuccessMessage() { return "The " + kProduct + " firmware has been successfully updated.     "; }
 
-std::string LinePaceLine(int pages, std::uint32_t ms, double floorMsPerPage) {
-    const double perPage = static_cast<double>(ms) / pages;
-    return Format("%d pages in %.1f s, %.0f ms a page (%.2f \u00d7 the line's floor)", pages, ms / 1000.0, perPage,
-                  perPage / floorMsPerPage);
+std::string LinePaceLine(const TransferReport& transfer, std::uint32_t pagesMs, bool utf8) {
+    const int pages = transfer.pagesAccepted;
+    const int resent = transfer.pagesResent;
+    std::string text = Format("%d %s in %.1f s", pages, pages == 1 ? "page" : "pages", pagesMs / 1000.0);
+    if (resent > 0)
+        text += Format(", %d %s in %.1f s", resent, resent == 1 ? "resend" : "resends", transfer.resentMs / 1000.0);
+    const std::uint32_t firstSendsMs = pagesMs - std::min(pagesMs, transfer.resentMs);
+    const double perPage = static_cast<double>(firstSendsMs) / std::max(pages, 1);
+    text += Format(", %.0f ms a page%s", perPage, resent > 0 ? " first sent" : "");
+    const double least = PageLeastMs(transfer.line);
+    if (transfer.line.bitsPerSecond == 0)
+        return text + Format(" (least %.0f ms, the pauses alone: this line has no speed)", least);
+    return text + Format(" (least %.0f ms at %u baud: %.2f %s)", least, static_cast<unsigned>(transfer.line.bitsPerSecond),
+                         perPage / least, utf8 ? "\u00d7" : "x");
 }
 
 std::string OpenPortFailedMessage(int port) { return Format("Unable to open serial port COM%d     ", port); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "update/RunOutcome.h"
+#include "update/TransferReport.h"
 
 // The caption of each failure's box: the transfer's, the port's and the page image's.
 inline constexpr const char* kErrorCaption = "Firmware Update Error";
@@ -21,9 +22,11 @@ std::string SuccessStatus();
 std::string SuccessMessage();
 inline constexpr const char* kSuccessCaption = "Firmware Update Complete";
 std::string OpenPortFailedMessage(int port);
-// The terminal's closing line of a transfer: "157 pages in 20.7 s, 132 ms a page (1.01 × the
-// line's floor)"; pages above 0.
-std::string LinePaceLine(int pages, std::uint32_t ms, double floorMsPerPage);
+// The terminal's closing line of a transfer that sent pages: "157 pages in 27.8 s, 177 ms a page
+// (least 177 ms at 38400 baud: 1.00 ×)". The pace is the first sends'; resends are named on
+// their own, and a line without a speed gets no ratio. pagesMs: from the first page's start to
+// the last page accepted. Without UTF-8 the text is plain ASCII.
+std::string LinePaceLine(const TransferReport& transfer, std::uint32_t pagesMs, bool utf8);
 // Why no update can start: the folder of the run folders is not the user's private one.
 std::string TempFolderTakenText(const std::string& folder);
 // The head of the message about a device that went away while the run was armed.

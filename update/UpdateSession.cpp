@@ -58,7 +58,8 @@ bool CUpdateSession::OpenPortForRun(int port) {
     if (open()) return true;
     AskCompanionForPort(port);
     if (open()) return true;
-    const std::string cause = OpenFailureCauseText(m_serial.LastOpenStatus(), platform::SerialDevicePath(port));
+    const std::string cause =
+        OpenFailureCauseText(m_serial.LastOpenStatus(), platform::SerialDevicePath(port), m_view->CanRefreshPorts());
     ShowStatus(StatusLine::Result, "");
     m_recorder.NoteMessage(OpenPortFailedMessage(port) + cause);
     ShowFailure(OpenPortFailedMessage(port) + "\n\n" + cause, platform::MessageIcon::Warning);

@@ -84,6 +84,8 @@ public:
     int PagesAccepted() const { return m_transfer.pagesAccepted; }
     int PageCount() const { return m_transfer.pageCount; }
     int PagesResent() const { return m_transfer.pagesResent; }
+    // The last transfer's report; while it runs, the pages so far.
+    const TransferReport& LastTransfer() const { return m_transfer; }
     // When the first page went out; the pace of the pages is measured from here.
     std::uint32_t PagesStartTick() const { return m_transfer.pagesStartTick; }
     // From the first page's start to the last page accepted, in ms.

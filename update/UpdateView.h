@@ -47,4 +47,6 @@ public:
     // Asked of the window's queue, so each runs after the running handler has returned.
     virtual void PostTransferRequest() = 0;
     virtual void PostCancelRequest() = 0;
+    // Whether the user can press Refresh Serial Ports; advice names it only then.
+    virtual bool CanRefreshPorts() const = 0;
 };

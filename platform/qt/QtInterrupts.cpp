@@ -12,7 +12,9 @@
 #include "platform/TerminalRun.h"
 #include "platform/qt/QtDialogBackend.h"
 #include "platform/qt/QtDialogWindow.h"
+#include "platform/terminal/ProgressLine.h"
 #include "platform/terminal/TerminalText.h"
+#include "platform/terminal/WordWrap.h"
 
 namespace platform::qt {
 
@@ -23,11 +25,14 @@ namespace {
 class ErrorConsole : public TerminalConsole {
 public:
     void PrintLine(const std::string& text) override {
-        std::fprintf(stderr, "%s\n", EscapeForTerminal(text).c_str());
+        const std::string escaped = EscapeForTerminal(text);
+        const bool terminal = isatty(STDERR_FILENO) == 1;
+        std::fprintf(stderr, "%s\n", (terminal ? WrapToWidth(escaped, TerminalColumns(STDERR_FILENO)) : escaped).c_str());
         std::fflush(stderr);
     }
     void PrintError(const std::string& text) override { PrintLine(text); }
     bool InputIsTerminal() const override { return false; }
+    bool ShowsUtf8() const override { return TerminalIsUtf8(); }
 };
 
 ErrorConsole& Console() {

@@ -10,7 +10,8 @@ namespace {
 
 bool StartsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
 
-// The first `columns` characters, never half of one.
+}  // namespace
+
 std::string CutToColumns(const std::string& text, std::size_t columns) {
     std::size_t seen = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -18,8 +19,6 @@ std::string CutToColumns(const std::string& text, std::size_t columns) {
     }
     return text;
 }
-
-}  // namespace
 
 std::size_t TextColumns(const std::string& text) {
     std::size_t columns = 0;

@@ -16,6 +16,8 @@ std::string FitProgressLine(const std::string& whole, const std::string& brief, 
 
 // The columns an escaped text takes: a UTF-8 character counts as one.
 std::size_t TextColumns(const std::string& text);
+// The first `columns` characters of an escaped text, never half of one.
+std::string CutToColumns(const std::string& text, std::size_t columns);
 
 // A narrower terminal rewraps the line drawn last onto several rows, the cursor on the last:
 // the rows above it that a line of `columns` takes at `width` columns. Width 0: none.

@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/terminal/QuietInput.h"
 #include "platform/terminal/TerminalWindow.h"
 #include "platform/terminal/TerminalText.h"
 
@@ -12,21 +13,22 @@ void TerminalWindow::PrintStart() {
     for (const ControlTemplate& control : m_dialog.Layout().controls) {
         if ((control.style & StyleStatusLine) == 0) continue;
         const std::string& text = m_controls[control.id].text;
-        if (!text.empty()) std::fprintf(m_options.output, "%s\n", EscapeForTerminal(text).c_str());
+        if (!text.empty()) std::fprintf(m_options.output, "%s\n", Shown(text).c_str());
     }
     std::string ports;
     for (const ControlTemplate& control : m_dialog.Layout().controls) {
         const Control& port = m_controls[control.id];
         if (control.kind != ControlKind::RadioButton || !port.visible) continue;
-        ports += "  " + std::string(port.checked ? "(*) " : "( ) ") + EscapeForTerminal(port.text);
-        if (!port.toolTip.empty()) ports += "  " + EscapeForTerminal(port.toolTip);
-        ports += "\n";
+        std::string entry = std::string(port.checked ? "(*) " : "( ) ") + port.text;
+        if (!port.toolTip.empty()) entry += "  " + port.toolTip;
+        ports += Shown("  " + entry) + "\n";
     }
     std::fprintf(m_options.output, "Serial ports:\n%s", ports.empty() ? "  none\n" : ports.c_str());
     std::fflush(m_options.output);
 }
 
 void TerminalWindow::Run(TerminalRun& run) {
+    const QuietInput quiet(m_options.inputIsTerminal ? m_options.input : -1);
     m_run = &run;
     PrintStart();
     m_begun = true;

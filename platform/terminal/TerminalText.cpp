@@ -24,6 +24,8 @@ bool LocaleIsUtf8() {
 
 void SetTerminalUtf8(bool utf8) { g_terminalUtf8 = utf8; }
 
+bool TerminalIsUtf8() { return g_terminalUtf8; }
+
 std::string EscapeForTerminal(const std::string& text, bool keepLineBreaks) {
     return EscapeText(text, EscapeRules{keepLineBreaks, false, g_terminalUtf8});
 }

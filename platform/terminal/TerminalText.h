@@ -9,6 +9,7 @@ namespace platform {
 bool LocaleIsUtf8();
 // The terminal's character set, set once as the program starts; UTF-8 until then.
 void SetTerminalUtf8(bool utf8);
+bool TerminalIsUtf8();
 
 // The text with every control byte (below 0x20, 0x7F, the C1 controls raw or UTF-8 encoded),
 // every bidirectional control and every byte that is not part of valid UTF-8 written as \xHH;

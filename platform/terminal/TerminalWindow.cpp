@@ -1,9 +1,12 @@
 #include "platform/terminal/TerminalWindow.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "platform/terminal/ProgressLine.h"
 #include "platform/terminal/TerminalText.h"
+#include "platform/terminal/WordWrap.h"
 
 namespace platform {
 
@@ -16,9 +19,15 @@ TerminalWindow::TerminalWindow(CDialog& dialog, const TerminalOptions& options)
     }
 }
 
+// On a terminal, every text is wrapped at blanks to its width as it is now.
+std::string TerminalWindow::Shown(const std::string& text, bool keepLineBreaks) const {
+    const std::string escaped = EscapeForTerminal(text, keepLineBreaks);
+    return m_options.outputIsTerminal ? WrapToWidth(escaped, TerminalColumns(fileno(m_options.output))) : escaped;
+}
+
 void TerminalWindow::SetWindowText(const std::string& text) {
     EndPendingProgressLine();
-    std::fprintf(m_options.output, "%s\n", EscapeForTerminal(text).c_str());
+    std::fprintf(m_options.output, "%s\n", Shown(text).c_str());
     std::fflush(m_options.output);
 }
 
@@ -60,7 +69,7 @@ int TerminalWindow::GetCheckedRadioButton(int first, int last) const {
 // Caption on a line of its own, then the text exactly as the box shows it.
 void TerminalWindow::MessageBox(const std::string& text, const std::string& caption, MessageIcon) {
     EndPendingProgressLine();
-    std::fprintf(m_options.output, "\n%s\n%s", EscapeForTerminal(caption).c_str(), EscapeForTerminal(text, true).c_str());
+    std::fprintf(m_options.output, "\n%s\n%s", Shown(caption).c_str(), Shown(text, true).c_str());
     if (text.empty() || text.back() != '\n') std::fputc('\n', m_options.output);
     std::fputc('\n', m_options.output);
     std::fflush(m_options.output);
@@ -68,14 +77,16 @@ void TerminalWindow::MessageBox(const std::string& text, const std::string& capt
 
 void TerminalWindow::PrintLine(const std::string& text) {
     EndPendingProgressLine();
-    std::fprintf(m_options.output, "%s\n", EscapeForTerminal(text).c_str());
+    std::fprintf(m_options.output, "%s\n", Shown(text).c_str());
     std::fflush(m_options.output);
 }
 
 void TerminalWindow::PrintError(const std::string& text) {
     EndPendingProgressLine();
     std::fflush(m_options.output);
-    std::fprintf(stderr, "%s\n", EscapeForTerminal(text).c_str());
+    const std::string escaped = EscapeForTerminal(text);
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    std::fprintf(stderr, "%s\n", (terminal ? WrapToWidth(escaped, TerminalColumns(STDERR_FILENO)) : escaped).c_str());
 }
 
 void TerminalWindow::PostMessage(unsigned message, WParam wParam, LParam lParam) {
@@ -124,7 +135,7 @@ void TerminalWindow::PrintStatus(int id, const std::string& text) {
         m_progressPending = true;
     } else {
         EndPendingProgressLine();
-        std::fprintf(m_options.output, "%s\n", EscapeForTerminal(text).c_str());
+        std::fprintf(m_options.output, "%s\n", Shown(text).c_str());
     }
     std::fflush(m_options.output);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/terminal/TerminalHost.h"
+#include "platform/terminal/TerminalText.h"
 
 namespace platform {
 
@@ -22,6 +23,7 @@ public:
     void PrintLine(const std::string& text) override;
     void PrintError(const std::string& text) override;
     bool InputIsTerminal() const override { return m_options.inputIsTerminal; }
+    bool ShowsUtf8() const override { return TerminalIsUtf8(); }
 
     void SetWindowText(const std::string& text) override;
     void SetDlgItemText(int id, const std::string& text) override;
@@ -47,6 +49,7 @@ public:
     void GetWindowRect(int& left, int& top, int& width, int& height) const override;
     void MoveWindow(int, int) override {}
     void EndDialog(int result) override;
+    bool HasButtons() const override { return false; }
 
     bool Ended() const { return m_ended; }
 
@@ -66,6 +69,7 @@ private:
     };
     using Clock = std::chrono::steady_clock;
 
+    std::string Shown(const std::string& text, bool keepLineBreaks = false) const;
     void PrintStart();
     void PrintStatus(int id, const std::string& text);
     void EndPendingProgressLine();

@@ -29,6 +29,7 @@ struct FakeSerialLine {
     bool failReads = false;
     bool lost = false;                    // the device has gone away
     bool open = false;
+    LineTiming timing;                    // what the device says of its line; none by default
     // Called after each write with the bytes written; may queue input.
     std::function<void(const std::vector<std::uint8_t>&)> onWrite;
 
@@ -54,6 +55,7 @@ public:
     // Nothing arrives by itself: waiting for input lets the clock run on.
     void WaitForInput(std::uint32_t ms) override;
     void Drain() override { Record(FakeSerialEvent::Drain); }
+    LineTiming Timing() override { return m_line.timing; }
     bool Lost() override { return m_line.lost; }
 
 private:

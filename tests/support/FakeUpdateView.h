@@ -37,6 +37,7 @@ public:
     void PaintAndHandleOneMessage() override { ++handledMessages; }
     void PostTransferRequest() override { ++transferRequests; }
     void PostCancelRequest() override { ++cancelRequests; }
+    bool CanRefreshPorts() const override { return refreshButton; }
 
     struct Lock {
         RunLock lock;
@@ -64,4 +65,5 @@ public:
     int handledMessages = 0;
     int transferRequests = 0;
     int cancelRequests = 0;
+    bool refreshButton = true;  // the window has Refresh Serial Ports; a terminal has not
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "app/CommandLine.h"
 #include "app/ExitStatus.h"
 #include "app/TerminalUpdateRun.h"
 #include "platform/posix/PortMap.h"
@@ -50,11 +51,22 @@ protected:
         platform::SetPortMapPlaces(nullptr);
     }
 
-    // Runs the window in the terminal host with standard input not a terminal.
-    int Run(std::uint8_t commandLinePort = 7) {
+    // Runs the window in the terminal host with standard input not a terminal, the command line
+    // read as the program reads it.
+    int Run(const std::vector<std::string>& arguments) {
+        std::uint8_t port = kNoCommandLinePort;
+        std::string unusedTrace;
+        CCommandLine commandLine(port, unusedTrace);
+        platform::ParseArguments(arguments, commandLine);
+        return Run(port, arguments);
+    }
+
+    // keys: where the user's keys come from as from a terminal; -1 for no keyboard.
+    int Run(std::uint8_t commandLinePort = 7, const std::vector<std::string>& arguments = {}, int keys = -1) {
         std::FILE* out = std::tmpfile();
         platform::TerminalOptions options;
-        options.input = -1;
+        options.input = keys;
+        options.inputIsTerminal = keys >= 0;
         options.output = out;
         options.interruptFd = interrupt[0];
         platform::TerminalDialogBackend backend(options);
@@ -64,7 +76,7 @@ protected:
         session.SetFolders(folder.Path(), folder.Path());
         session.SetTracePath(tracePath);
         CZELT_UpdateDlg dialog(session, commandLinePort);
-        TerminalUpdateRun run(dialog, session, commandLinePort);
+        TerminalUpdateRun run(dialog, session, commandLinePort, arguments);
         platform::SetTerminalRun(&run);
         dialog.DoModal();
         platform::SetTerminalRun(nullptr);
@@ -91,6 +103,14 @@ TEST_F(TerminalHost, PrintsTheRunAndEndsWithStatusZeroAfterSuccess) {
     EXPECT_NE(output.find("Firmware version  =  1.07\n"), std::string::npos);
     EXPECT_NE(output.find("  (*) COM7  /dev/null\n"), std::string::npos);
     EXPECT_NE(output.find("Boot loader version  =  KX-ZQT-1.05\n"), std::string::npos);
+    // What the run is doing while the window would show its instructions.
+    const std::size_t said = output.find(
+        "Preparing the Base on COM7...\n"
+        "Waiting for the indicator to start its update:\n"
+        "  - Enter the Radio Menu on the ZQT Indicator.\n"
+        "      -- Press and hold the \"IN mm\" button until uPd appears on the ZQT display (approx 4 seconds).\n"
+        "      -- Release the \"IN mm\" button.\n");
+    EXPECT_LT(said, output.find("Boot loader version")) << output;
     // Not a terminal: one line per change of the progress line.
     EXPECT_NE(output.find("Sending firmware page    1  of    3.   Number of firmware pages that had to be resent =  0\n"
                           "Sending firmware page    2  of    3."),
@@ -99,8 +119,8 @@ TEST_F(TerminalHost, PrintsTheRunAndEndsWithStatusZeroAfterSuccess) {
                           " firmware has been successfully updated.     \n\n"),
               std::string::npos);
     EXPECT_NE(output.find("\n3 pages in "), std::string::npos) << output;
-    EXPECT_NE(output.find(" ms a page ("), std::string::npos) << output;
-    EXPECT_NE(output.find(" \u00d7 the line's floor)\n"), std::string::npos) << output;
+    EXPECT_NE(output.find(" ms a page (least 80 ms, the pauses alone: this line has no speed)\n"), std::string::npos)
+        << output;
     EXPECT_EQ(output.find('\r'), std::string::npos);
 }
 
@@ -160,6 +180,40 @@ TEST_F(TerminalHost, APortThatCannotBeOpenedEndsNonZeroWithItsMessage) {
     EXPECT_NE(output.find("\nFirmware Update Error\nUnable to open serial port COM7     \n"), std::string::npos);
 }
 
+// The terminal lists the ports once: the advice for a port that went is to start again.
+TEST_F(TerminalHost, AMissingPortGetsAdviceWithoutTheWindowsButton) {
+    line.refuseOpens = 2;
+    line.refusals = {SerialStatus::Failed(SerialFailure::Missing), SerialStatus::Failed(SerialFailure::Missing)};
+    EXPECT_EQ(Run(), kExitFailed);
+    EXPECT_NE(output.find("The port is no longer there. Plug the Base in and start the program again.\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("Refresh Serial Ports"), std::string::npos) << output;
+}
+
+// Enter begins the run and Enter again, while it waits for the indicator, cancels it: said so.
+TEST_F(TerminalHost, ACancelledRunSaysItWasCancelled) {
+    int keys[2];
+    ASSERT_EQ(pipe(keys), 0);
+    bootLoader.readyAfterPolls = 1000;
+    const auto answer = line.onWrite;
+    bool pressed = false;
+    line.onWrite = [&](const std::vector<std::uint8_t>& bytes) {
+        answer(bytes);
+        if (bootLoader.polls == 2 && !pressed) {
+            pressed = true;
+            ASSERT_EQ(write(keys[1], "\n", 1), 1);
+        }
+    };
+    ASSERT_EQ(write(keys[1], "\n", 1), 1);
+    EXPECT_EQ(Run(7, {"/C7"}, keys[0]), kExitFailed);
+    close(keys[0]);
+    close(keys[1]);
+    EXPECT_EQ(bootLoader.polls, 2);
+    EXPECT_NE(output.find("\nCancelled: no page was sent, and the module keeps its firmware.\n"), std::string::npos)
+        << output;
+}
+
 TEST_F(TerminalHost, NothingToDoWithoutTheDescriptionFile) {
     std::remove((folder.Path() + "Veltaro_TQ91_OBQ_ZQT.txt").c_str());
     EXPECT_EQ(Run(), kExitNothingToDo);
@@ -176,6 +230,34 @@ TEST_F(TerminalHost, AnUnattendedRunWithoutAListedPortOnItsCommandLineOpensNothi
         EXPECT_NE(output.find("/C<n> names one of the serial ports listed above"), std::string::npos);
         EXPECT_TRUE(line.events.empty());
     }
+}
+
+// Nobody sees the checked port of an unattended run: a /C that is not digits naming a listed
+// port ends the program before any port opens, where the window's reading would pick another.
+TEST_F(TerminalHost, AnUnattendedRunRefusesAPortSwitchThatNamesNoListedPort) {
+    folder.WriteFile("config/Quendrel Systems/serial-ports.conf", "COM1=/dev/null\nCOM5=" + folder.Path() + "unplugged\n");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"/C1O"}, "No update: /C1O is not a port number.\n"},
+        {{"/C1x"}, "No update: /C1x is not a port number.\n"},
+        {{"-C 1"}, "No update: -C 1 is not a port number.\n"},
+        {{"/C"}, "No update: /C is not a port number.\n"},
+        {{"/C1\x1b[2J"}, "No update: /C1\\x1B[2J is not a port number.\n"},
+        {{"/C5"}, "No update: /C5 names no port on this computer; the serial ports are listed above.\n"},
+        {{"/C0"}, "No update: /C0 is out of range: ports are numbered 1 to 100.\n"},
+        {{"/C101"}, "No update: /C101 is out of range: ports are numbered 1 to 100.\n"},
+        {{"/C99999999999999999999"}, "No update: /C99999999999999999999 is out of range: ports are numbered 1 to 100.\n"},
+        {{"/C1", "/C1O"}, "No update: /C1O is not a port number.\n"},
+    };
+    // Every open is refused: a run that begins anyway ends at once, and shows in the events.
+    line.refuseOpens = 1000;
+    for (const auto& [arguments, said] : cases) {
+        SCOPED_TRACE(arguments.back());
+        EXPECT_EQ(Run(arguments), kExitNothingToDo);
+        EXPECT_NE(output.find(said), std::string::npos) << output;
+        EXPECT_TRUE(line.events.empty());
+    }
+    line.refuseOpens = 0;
+    EXPECT_EQ(Run({"/C01"}), kExitSuccess);
 }
 
 // The first interrupt during the pages only warns; the transfer completes and succeeds.

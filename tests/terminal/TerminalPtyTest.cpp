@@ -5,9 +5,11 @@
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -70,6 +72,7 @@ public:
     }
 
     bool simulatorReady() const { return simulator.Ready(); }
+    pid_t Pid() const { return child; }
     int master = -1;
 
 private:
@@ -86,6 +89,35 @@ private:
     SimulatorProcess simulator;
     pid_t child = -1;
 };
+
+bool Echoes(int master) {
+    termios modes{};
+    return tcgetattr(master, &modes) == 0 && (modes.c_lflag & ECHO) != 0;
+}
+
+std::size_t Columns(const std::string& text) {
+    std::size_t columns = 0;
+    for (char byte : text) columns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80 ? 1 : 0;
+    return columns;
+}
+
+// The rows as they stand on the screen: each line's text after its last carriage return.
+std::vector<std::string> Rows(const std::string& output) {
+    std::vector<std::string> rows;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        std::size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        std::string line = output.substr(start, end - start);
+        while (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t cr = line.rfind('\r');
+        if (cr != std::string::npos) line.erase(0, cr + 1);
+        if (line.rfind("\033[K", 0) == 0) line.erase(0, 3);
+        rows.push_back(line);
+        start = end + 1;
+    }
+    return rows;
+}
 
 // Each state the progress line was drawn in: the text after each "\r\033[K" up to the next
 // carriage return or line break.
@@ -127,7 +159,44 @@ TEST(TerminalOnAPseudoTerminal, TheProgressLineNeverWrapsAndEndsAtOneHundredPerc
             EXPECT_EQ(drawing.rfind("Page ", 0), 0u) << drawing;
         }
         EXPECT_NE(drawings.back().find("100%"), std::string::npos) << drawings.back();
+        // Every other text is wrapped at blanks to the width as well: no row runs past it.
+        for (const std::string& row : Rows(output)) EXPECT_LT(Columns(row), columns) << row;
     }
+}
+
+// Keys typed while the run holds the terminal are not echoed (an Enter would split the progress
+// line); stopped with Ctrl+Z the terminal has its modes back, and once the program ends as well.
+TEST(TerminalOnAPseudoTerminal, KeysAreNotEchoedAndTheModesComeBackOnEveryExit) {
+    ProgramOnATerminal program(40 * 256, 80);
+    ASSERT_TRUE(program.simulatorReady());
+    bool typed = false;
+    bool echoWhileRunning = true;
+    bool echoWhileStopped = false;
+    bool echoAfterContinue = true;
+    std::string output;
+    EXPECT_TRUE(program.Finish(output, [&](const std::string& sofar) {
+        if (typed || ProgressDrawings(sofar).size() < 5) return;
+        typed = true;
+        echoWhileRunning = Echoes(program.master);
+        EXPECT_EQ(write(program.master, "\n", 1), 1);
+        kill(program.Pid(), SIGTSTP);
+        int status = 0;
+        if (waitpid(program.Pid(), &status, WUNTRACED) == program.Pid() && WIFSTOPPED(status))
+            echoWhileStopped = Echoes(program.master);
+        kill(program.Pid(), SIGCONT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        echoAfterContinue = Echoes(program.master);
+    })) << output;
+    ASSERT_TRUE(typed) << output;
+    EXPECT_FALSE(echoWhileRunning);
+    EXPECT_TRUE(echoWhileStopped);
+    EXPECT_FALSE(echoAfterContinue);
+    EXPECT_TRUE(Echoes(program.master));
+    // The progress line was drawn over and over in place, never broken by an echoed Enter.
+    const std::size_t first = output.find("\r\033[K");
+    const std::size_t last = output.rfind("\r\033[K");
+    ASSERT_NE(first, std::string::npos) << output;
+    EXPECT_EQ(output.substr(first, last - first).find('\n'), std::string::npos) << output;
 }
 
 // Narrowed to 30 columns during the pages, the line follows the new width from the next page on,
