@@ -8,19 +8,42 @@
 # Linux program lists every tty with hardware behind it.
 
 # Whether PATH (links followed as far as they lead) names a device of this machine: anything
-# under /dev but the pseudo-terminals and the null device, or a character device elsewhere
-# that is neither. Only names and file kinds are looked at; nothing is opened.
+# under /dev but the pseudo-terminals, the memory and random devices and shared memory, or a
+# character device elsewhere that is none of those. Only names and file kinds are looked at;
+# nothing is opened.
 machine_device() {
   local path major
   path=$(readlink -m -- "$1")
-  case "$path" in
-    /dev/null | /dev/ptmx | /dev/pts/[0-9]*) return 1 ;;
-    /dev/*) return 0 ;;
-  esac
+  machine_device_name "$path" && return 0
+  case "$path" in /dev/*) return 1 ;; esac
   [ -c "$path" ] || return 1
   major=$((16#$(stat -L -c %t -- "$path")))
-  # 1: memory devices (null, zero); 136 to 143: pseudo-terminals.
+  # 1: memory and random devices; 136 to 143: pseudo-terminals.
   [ "$major" -ne 1 ] && { [ "$major" -lt 136 ] || [ "$major" -gt 143 ]; }
+}
+
+# The same for a path already resolved, by its name alone.
+machine_device_name() {
+  case "$1" in
+    /dev/null | /dev/zero | /dev/full | /dev/random | /dev/urandom | /dev/ptmx | /dev/pts/* | /dev/shm/*) return 1 ;;
+    /dev/*) return 0 ;;
+  esac
+  return 1
+}
+
+# Prints "PID (NAME) fd N -> DEVICE" for each open file of a device of this machine held by a
+# process whose environment holds ENTRY (such as WINEPREFIX=/tmp/x/prefix: the processes of one
+# run). Reads /proc only.
+machine_devices_held() {
+  local entry=$1 fd target pid
+  find /proc/[0-9]*/fd -maxdepth 1 -type l -printf '%p %l\n' 2>/dev/null |
+    while read -r fd target; do
+      machine_device_name "$target" || continue
+      pid=${fd#/proc/}
+      pid=${pid%%/*}
+      tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF -- "$entry" || continue
+      echo "$pid ($(cat "/proc/$pid/comm" 2>/dev/null)) fd ${fd##*/} -> $target"
+    done
 }
 
 # The serial port nodes of this machine that a program could find by name.
@@ -89,14 +112,16 @@ keep_machine_ports_out_of_reach() {
     echo "the private /dev still holds this machine's serial ports: $(machine_serial_nodes | tr '\n' ' ')" >&2
     exit 1
   fi
-  local self terminal=none fd
+  local self terminal=none fd tty_nr
   # The machine's console as the script's own input or output would be inherited by all it starts.
   machine_device /proc/self/fd/0 && exec </dev/null
   for fd in 1 2; do
     machine_device /proc/self/fd/$fd && { exec > >(cat) 2>&1; break; }
   done
   self=$(realpath "${BASH_SOURCE[0]}")
-  case "$(ps -o tty= -p $$ 2>/dev/null)" in pts/*) terminal=pty ;; esac
+  # The controlling terminal (field 7 of the process's stat line) is kept where it is a pseudo-terminal.
+  tty_nr=$(sed 's/.*) //' /proc/$$/stat | cut -d' ' -f5)
+  [ $((tty_nr >> 8 & 0xfff)) -ge 136 ] && [ $((tty_nr >> 8 & 0xfff)) -le 143 ] && terminal=pty
   local setup=". '$self' && _private_dev_setup $terminal"
   export ZELT_PORTS_HIDDEN=1
   if [ "$(id -u)" = 0 ] && unshare -m --propagation private true 2>/dev/null; then
