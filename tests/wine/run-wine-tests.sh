@@ -125,6 +125,7 @@ drive() {
   [ "$1" = start ] || { run_driver "$@"; return; }
   local command=$2 status attempt
   shift 2
+  steps_check_ports_before_begin "$@" || return 1
   for attempt in 1 2; do
     program_start "$command" || return 1
     run_driver attach "${command%% *}" "$START_LIMIT_MS" "$@"
