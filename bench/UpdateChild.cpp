@@ -15,6 +15,7 @@
 #include "bench/SpinningWait.h"
 #include "bench/WriteRecorder.h"
 #include "platform/SerialPorts.h"
+#include "platform/posix/PortMap.h"
 #include "platform/terminal/TerminalHost.h"
 #include "resources/Strings.h"
 #include "ui/ZELT_UpdateDlg.h"
@@ -46,6 +47,11 @@ double MsOf(const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_u
     theApp.SetAppName(kProgramName);
     theApp.SetRegistryKey(kCompanyKey);
     platform::PlaceSerialPortList(kCompanyKey);
+    // The bench's own map alone: no device of this machine is looked for, so none is listed
+    // beside the simulator (on the development machines ttyS0 is the console).
+    const platform::PortMapPlaces places{setup.configHome + "/" + kCompanyKey + "/serial-ports.conf",
+                                         setup.configHome + "/no-sys/", "/dev/", setup.configHome + "/no-by-id/"};
+    platform::SetPortMapPlaces(&places);
     theApp.m_nCmdLinePort = 1;
     SpinningClock spinning;
     if (setup.wait == WaitKind::Spinning) platform::SetClock(&spinning);

@@ -2,8 +2,9 @@
 # Installs the Debian 12 packages that building and testing need, when any is missing.
 # Usage: tools/install-deps.sh [--list] [--windows] [--package] [--fuzz] [--reproducible] [--signing]
 #   Without options: the base packages, everything that the linux preset, tools/run-demo.sh and
-#   tools/run-tests.sh run (dpkg-dev for the hardening flags of dpkg-buildflags, and pkgconf,
-#   which Qt's CMake files call, included);
+#   tools/run-tests.sh run (dpkg-dev for the hardening flags of dpkg-buildflags, pkgconf,
+#   which Qt's CMake files call, and mount, with which tools/machine-ports.sh gives the tests a
+#   /dev without this machine's serial ports, included);
 #   --list prints the packages of the other options given, one a line, and installs nothing;
 #   --windows adds the MinGW cross compilers, zip and Wine: wine64 for the test programs and
 #   32-bit Wine run by qemu-i386 for the shipped program (this kernel runs no 32-bit code);
@@ -15,7 +16,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ dpkg-dev pkgconf qt6-base-dev libgtest-dev libgmock-dev libx11-dev libssl-dev
-          xvfb xauth x11-utils socat python3 imagemagick fonts-dejavu-core ccache)
+          xvfb xauth x11-utils socat python3 imagemagick fonts-dejavu-core ccache mount)
 list=""
 for option in "$@"; do
   case "$option" in

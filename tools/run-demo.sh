@@ -6,9 +6,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-bash tools/install-deps.sh
-cmake --preset linux >/dev/null
-cmake --build --preset linux --target ZELT_Update zelt-simulator
+. tools/machine-ports.sh
+if [[ -z "${ZELT_PORTS_HIDDEN:-}" ]]; then
+  bash tools/install-deps.sh
+  cmake --preset linux >/dev/null
+  cmake --build --preset linux --target ZELT_Update zelt-simulator
+fi
+# The demo runs again where /dev holds none of this machine's serial ports: the program lists
+# every tty with hardware behind it, and on the development machines ttyS0 is the console.
+keep_machine_ports_out_of_reach "$root/tools/run-demo.sh" "$@"
 
 demo=$(mktemp -d "${TMPDIR:-/tmp}/zelt-demo.XXXXXX")
 simulator_pid=""
@@ -30,6 +36,7 @@ for _ in $(seq 50); do [[ -e "$demo/base" ]] && break; sleep 0.1; done
 export XDG_CONFIG_HOME="$demo/config"
 export XDG_STATE_HOME="$demo/state"
 mkdir -p "$XDG_CONFIG_HOME/Quendrel Systems"
+refuse_machine_device "$demo/base"
 echo "COM1=$demo/base" >"$XDG_CONFIG_HOME/Quendrel Systems/serial-ports.conf"
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" && "${ZELT_UPDATE_HOST:-}" != "terminal" ]]; then

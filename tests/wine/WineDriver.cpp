@@ -20,6 +20,10 @@
 //   visible ID 0|1             the control is visible (1) or hidden (0)
 //   checked ID 0|1             the button is checked (1) or not (0)
 //                              (these three wait up to 5 s for the state to settle)
+//   ports LIST CHECKED         the port buttons that show read LIST (names joined by commas,
+//                              in order) and CHECKED is the one checked: the ports that the
+//                              test set up, before it presses Begin (a Wine server that
+//                              restarted has rebuilt the list from the machine's own ports)
 //   click ID                   click the button once it is enabled (up to 5 s)
 //   key esc|enter|tab          press the key in the window
 //   syscommand N               choose command N of the system menu (16 About, 61536 Close)
@@ -145,6 +149,7 @@ private:
     void Window();
     void Text(bool wait);
     void Flag(const std::string& what);
+    void Ports();
     void Click();
     void Key();
     void Box();
@@ -189,6 +194,7 @@ void Driver::Step(const std::string& step) {
     else if (step == "wait-text") Text(true);
     else if (step == "print") std::printf("  %s\n", Escape(driver::ControlText(Control(NextInt()))).c_str());
     else if (step == "enabled" || step == "visible" || step == "checked") Flag(step);
+    else if (step == "ports") Ports();
     else if (step == "click") Click();
     else if (step == "key") Key();
     else if (step == "syscommand") PostMessageA(m_window, WM_SYSCOMMAND, static_cast<WPARAM>(NextInt()), 0);
@@ -271,6 +277,34 @@ void Driver::Flag(const std::string& what) {
     };
     if (!WaitFor(kSettleMs, [&] { return actual() == expected; })) {
         throw Failure("control " + std::to_string(id) + (expected ? " is not " : " is ") + what);
+    }
+}
+
+// The 22 port buttons of the update window.
+constexpr int kFirstPortButton = 2001;
+constexpr int kPortButtons = 22;
+
+void Driver::Ports() {
+    std::string expected = Next();
+    std::string expectedChecked = Next();
+    std::string shown, checked;
+    auto read = [&] {
+        shown.clear();
+        checked.clear();
+        for (int id = kFirstPortButton; id < kFirstPortButton + kPortButtons; ++id) {
+            HWND button = GetDlgItem(m_window, id);
+            if (button == nullptr || (GetWindowLongPtrA(button, GWL_STYLE) & WS_VISIBLE) == 0) continue;
+            std::string name = driver::ControlText(button);
+            shown += (shown.empty() ? "" : ",") + name;
+            if (SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED) checked += (checked.empty() ? "" : ",") + name;
+        }
+        return shown == expected && checked == expectedChecked;
+    };
+    if (!WaitFor(kSettleMs, read)) {
+        throw Failure("the port list is \"" + shown + "\" with \"" + checked + "\" checked, not \"" + expected +
+                      "\" with \"" + expectedChecked +
+                      "\" checked as the test set it up (a Wine server that started again lists the "
+                      "machine's ports in place of the test's): Begin is not pressed");
     }
 }
 

@@ -12,6 +12,11 @@
 # unless WINEPREFIX names one. ZELT_WINE_TESTS picks tests by name; ZELT_WINE_VERBOSE=1 shows
 # the driver's steps of passed tests too. Exit status 0 when every test passed. Without
 # qemu-i386 or 32-bit Wine it says so and stops: with status 1 in CI, else 0.
+#
+# The run never reaches this machine's own serial ports: it runs in a mount namespace whose
+# /dev holds none of them (tools/machine-ports.sh), no program starts while a COM port of the
+# prefix leads to one, no test presses Begin before the window lists the ports it set up, and
+# no process of the run may hold one open (sampled from /proc every second).
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
@@ -27,6 +32,8 @@ if [ -n "$lacking" ]; then
   [ "${CI:-}" = true ] && exit 1
   exit 0
 fi
+keep_machine_ports_out_of_reach "$0" "$@"
+exec </dev/null
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$PROGRAM_BUILD" "$WIN_BUILD" "$SIMULATOR" "$LINUX_PROGRAM"
 fi
@@ -75,12 +82,30 @@ PORT_HELD='Another program has the port open. Close it and try again.'
 # The closing text of every failure message, with the maker's contact lines.
 CLOSING=$'\n\nFirmware update terminated.\n\nIf some of the firmware file was transferred, the firmware in the '"$PRODUCT"$' may be corrupt.\n\nYou should retry the firmware update procedure.\n\nIf you continue to have problems, contact Quendrel Systems for support.\n     Office hours 8:00 AM - 5:00 PM CT, Mon - Fri\n     262-555-0143\n     support@quendrel.com\n     www.quendrel.com\n\n'
 
-# Runs the driver from the program's folder; its steps follow.
-run_driver() { (cd "$APP_DIR" && WINEDEBUG=${DRIVE_WINEDEBUG:-$WINEDEBUG} timeout 180 wine64 "$DRIVER" "$@"); }
+# Begin Update (button 1006) is pressed only after a "ports" step has found the ports that the
+# test set up: a Wine server that started again would have put the machine's ports there.
+steps_check_ports_before_begin() {
+  local ports=
+  while [ $# -gt 0 ]; do
+    [ "$1" = ports ] && ports=1
+    if [ "$1" = click ] && [ "${2:-}" = 1006 ] && [ -z "$ports" ]; then
+      echo "the steps press Begin without a ports step before it"
+      return 1
+    fi
+    shift
+  done
+}
 
-# Starts the shipped program from its folder with the words of COMMANDLINE; stops it if it
-# still runs.
+# Runs the driver from the program's folder; its steps follow.
+run_driver() {
+  steps_check_ports_before_begin "$@" || return 1
+  (cd "$APP_DIR" && WINEDEBUG=${DRIVE_WINEDEBUG:-$WINEDEBUG} timeout 180 wine64 "$DRIVER" "$@")
+}
+
+# Starts the shipped program from its folder with the words of COMMANDLINE, once no COM port
+# of the prefix leads to a device of this machine; stops it if it still runs.
 program_start() {
+  wine_machine_ports_check || return 1
   (cd "$APP_DIR" && exec env WINELOADERNOEXEC=1 WINEDLLOVERRIDES="${PROGRAM_DLL_OVERRIDES:-$WINEDLLOVERRIDES}" \
     qemu-i386 -L / "$WINE32_PRELOADER" "$WINE32_LOADER" $1) &
   PROGRAM_PID=$!
@@ -100,8 +125,9 @@ drive() {
   [ "$1" = start ] || { run_driver "$@"; return; }
   local command=$2 status attempt
   shift 2
+  steps_check_ports_before_begin "$@" || return 1
   for attempt in 1 2; do
-    program_start "$command"
+    program_start "$command" || return 1
     run_driver attach "${command%% *}" "$START_LIMIT_MS" "$@"
     status=$?
     program_stop
@@ -174,7 +200,7 @@ test_full_update() {
   simulator_start
   link_com7_to_simulator
   drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 \
-    text 2001 COM7 checked 2001 1 enabled 1006 1 \
+    ports COM7 COM7 enabled 1006 1 \
     click 1006 wait-text 1006 "Cancel Update" 10000 enabled 2 0 enabled 1012 0 enabled 1016 0 \
     box "Firmware Update Complete" "The $PRODUCT firmware has been successfully updated.     " information 90000 \
     text 1011 "$PRODUCT firmware successfully updated" bold 1011 000000 0 \
@@ -192,7 +218,7 @@ test_wrong_version_reply() {
   wine_serial_ports "Serial7=COM7"
   simulator_start --version "KX-ZQT-1.04"
   link_com7_to_simulator
-  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 click 1006 \
+  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 ports COM7 COM7 click 1006 \
     box "$ERROR_CAPTION" "Invalid version response from the $PRODUCT.     $CLOSING" warning 30000 \
     text 1011 "Firmware update failed" wait-text 1006 "Begin Update" 5000 click 2 exit 10000 || return 1
   simulator_stop
@@ -202,7 +228,7 @@ test_wrong_version_reply() {
 test_port_missing() {
   wine_serial_ports "Serial7=COM7"
   wine_link_com 7
-  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 click 1006 \
+  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 ports COM7 COM7 click 1006 \
     box "$ERROR_CAPTION" "Unable to open serial port COM7     "$'\n\n'"$PORT_GONE" warning 10000 \
     text 1006 "Begin Update" enabled 2 1 click 2 exit 10000
 }
@@ -218,7 +244,7 @@ test_port_busy() {
   local holder=$!
   for _ in $(seq 100); do grep -q held "$WORK/holder.out" && break; sleep 0.2; done
   grep -q held "$WORK/holder.out" || { cat "$WORK/holder.out"; kill "$holder"; return 1; }
-  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 click 1006 \
+  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 ports COM7 COM7 click 1006 \
     box "$ERROR_CAPTION" "Unable to open serial port COM7     "$'\n\n'"$PORT_HELD" warning 10000 \
     text 1006 "Begin Update" enabled 2 1 click 2 exit 10000
   local status=$?
@@ -270,8 +296,8 @@ test_armed_cannot_end() {
   wine_serial_ports "Serial7=COM7"
   simulator_start --ready-on-key
   link_com7_to_simulator
-  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 click 1006 wait-text 1006 "Cancel Update" 10000 \
-    enabled 2 0 key esc syscommand $SC_CLOSE running 1500 \
+  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 ports COM7 COM7 click 1006 \
+    wait-text 1006 "Cancel Update" 10000 enabled 2 0 key esc syscommand $SC_CLOSE running 1500 \
     click 1006 wait-text 1006 "Begin Update" 10000 enabled 2 1 key esc exit 10000 || return 1
   simulator_stop
 }
@@ -291,7 +317,7 @@ test_companion_hand_off() {
       sleep 0.05
     done ) &
   local watcher=$!
-  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 click 1006 \
+  drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 ports COM7 COM7 click 1006 \
     box "Firmware Update Complete" "The $PRODUCT firmware has been successfully updated.     " information 90000 \
     wait-text 1006 "Begin Update" 20000 click 2 exit 10000
   local status=$?
@@ -481,16 +507,16 @@ test_two_copies() {
   simulator_named b /dev/null
   wine_link_com 7 "$(cat "$WORK/pty-a")"
   wine_link_com 8 "$(cat "$WORK/pty-b")"
-  APP_DIR=$a program_start "ZELT_Update.exe /C7"
+  APP_DIR=$a program_start "ZELT_Update.exe /C7" || return 1
   program_a=$PROGRAM_PID
   (cd "$a" && WINEDEBUG=$WINEDEBUG timeout 400 wine64 "$DRIVER" attach ZELT_Update.exe "$START_LIMIT_MS" \
-    window "$TITLE" 20000 click 1006 wait-text 1006 "Cancel Update" 10000 \
+    window "$TITLE" 20000 ports COM7,COM8 COM7 click 1006 wait-text 1006 "Cancel Update" 10000 \
     box "Firmware Update Complete" "The $PRODUCT firmware has been successfully updated.     " information 300000 \
     wait-text 1006 "Begin Update" 5000 click 2 exit 10000) >"$WORK/driver-a.out" 2>&1 &
   driver_a=$!
   if driver_reached "$WORK/driver-a.out" box; then
     (cd "$b" && WINEDEBUG=$WINEDEBUG timeout 300 wine64 "$DRIVER" attach-new ZELT_Update.exe "$START_LIMIT_MS" \
-      window "$TITLE" 20000 click 1006 \
+      window "$TITLE" 20000 ports COM7,COM8 COM8 click 1006 \
       box "Firmware Update Complete" "The $PRODUCT firmware has been successfully updated.     " information 120000 \
       wait-text 1006 "Begin Update" 5000 click 2 exit 10000) >"$WORK/driver-b.out" 2>&1 &
     local driver_b=$!
@@ -553,22 +579,65 @@ test_trace_replays() {
 # The clock's waits are never shorter than asked (their overshoot is printed for the record).
 test_clock_never_short() { wine32 "$CLOCK_PROBE" 20; }
 
+# The check that runs before each start and after each test: a com1 link planted to the
+# machine's /dev/ttyS0 fails it, and so do a SERIALCOMM value that lists that COM1 and a port
+# of Wine's own list named by a device path; links to a pseudo-terminal and to a file pass.
+# Nothing is opened. The run's /dev holds none of the machine's serial ports where the
+# namespace could be had.
+test_machine_port_check() {
+  local out status=0
+  wine_serial_ports "Serial1=COM1" "Serial7=COM7"
+  simulator_start
+  link_com7_to_simulator
+  : >"$WORK/com8-file"
+  wine_link_com 8 "$WORK/com8-file"
+  wine_machine_ports_check || { echo "the check fails on a pseudo-terminal and a file"; status=1; }
+  wine_link_com 1 /dev/ttyS0
+  wine64 reg add 'HKLM\Software\Wine\Ports' /v COM2 /d /dev/ttyUSB0 /f >/dev/null
+  out=$(wine_machine_ports_check) && { echo "the check passes a com1 link to /dev/ttyS0"; status=1; }
+  echo "$out"
+  for where in "dosdevices/com1 -> /dev/ttyS0" "SERIALCOMM Serial1 = COM1" "Wine\Ports COM2 = /dev/ttyUSB0"; do
+    grep -qF "$where: leads to /dev/tty" <<<"$out" || { echo "not named: $where"; status=1; }
+  done
+  grep -q "com7\|com8\|Serial7" <<<"$out" && { echo "the test's own ports were named"; status=1; }
+  wine_link_com 1
+  wine_link_com 8
+  wine64 reg delete 'HKLM\Software\Wine\Ports' /v COM2 /f >/dev/null
+  wine_machine_ports_check || status=1
+  simulator_stop
+  local nodes
+  nodes=$(machine_serial_nodes)
+  if [ -n "$nodes" ]; then
+    echo "this machine's serial ports are in reach of the run: $nodes"
+    [ "${CI:-}" = true ] && status=1
+  fi
+  return $status
+}
+
 TESTS="test_full_update test_wrong_version_reply test_port_missing test_port_list test_no_port_list
 test_about_and_close test_armed_cannot_end test_companion_hand_off test_window_look test_about_links
 test_clock_never_short test_planted_dlls test_unicode_folders test_description_texts test_port_busy
-test_serial_checks test_checksum_mismatch test_two_copies test_trace_replays"
+test_serial_checks test_checksum_mismatch test_two_copies test_trace_replays test_machine_port_check"
 if [ -n "${ZELT_WINE_TESTS:-}" ]; then TESTS=$ZELT_WINE_TESTS; fi
 
 echo "Wine prefix $WINEPREFIX"
+nodes=$(machine_serial_nodes)
+echo "serial ports of this machine in the run's /dev: ${nodes:-none}"
 wine_prefix_create
 wine_server_start
+# Every second, the devices of this machine that a process of the run holds open.
+( while :; do machine_devices_held "WINEPREFIX=$WINEPREFIX" >>"$WORK/held"; echo >>"$WORK/samples"; sleep 1; done ) &
+sampler=$!
 failed=0
 passed=0
 hung=0
 for test in $TESTS; do
   started=$(date +%s)
   echo "=== $test"
-  if "$test" >"$WORK/$test.log" 2>&1; then
+  "$test" >"$WORK/$test.log" 2>&1
+  status=$?
+  wine_machine_ports_check >>"$WORK/$test.log" 2>&1 || status=1
+  if [ $status -eq 0 ]; then
     passed=$((passed + 1))
     echo "    passed ($(( $(date +%s) - started )) s)"
     [ -n "${ZELT_WINE_VERBOSE:-}" ] && sed 's/^/    | /' "$WORK/$test.log"
@@ -584,7 +653,16 @@ for test in $TESTS; do
   hung=$hung_now
 done
 wine_server_stop
+kill "$sampler" 2>/dev/null
+wait "$sampler" 2>/dev/null
 echo "starts of the program: $(cat "$WORK/starts" 2>/dev/null | wc -l), hung: $hung"
+if [ -s "$WORK/held" ]; then
+  echo "processes of the run held devices of this machine open:"
+  sort -u "$WORK/held" | sed 's/^/    /'
+  failed=$((failed + 1))
+else
+  echo "no process of the run held a device of this machine open ($(wc -l <"$WORK/samples") samples of /proc)"
+fi
 echo "wine: $passed passed, $failed failed"
 [ $failed -eq 0 ] && rm -rf "$WORK"
 [ $failed -eq 0 ]

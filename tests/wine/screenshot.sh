@@ -20,6 +20,7 @@ SIMULATOR=$(realpath -m "${4:-$ROOT/build/linux/tools/simulator/zelt-simulator}"
 . "$HERE/wine-env.sh"
 lacking=$(wine32_missing)
 [ -z "$lacking" ] || { echo "$lacking"; exit 1; }
+keep_machine_ports_out_of_reach "$0" "$@"
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$FOLDER" "$PROGRAM_BUILD" "$WIN_BUILD" "$SIMULATOR"
 fi
@@ -33,6 +34,7 @@ wine_serial_ports "A=COM1" "B=COM3" "C=COM7"
 simulator=$!
 for _ in $(seq 100); do [ -s "$WORK/pty" ] && break; sleep 0.05; done
 wine_link_com 7 "$(cat "$WORK/pty")"
+wine_machine_ports_check || exit 1
 mkdir -p "$FOLDER"
 
 # The driver stops at each "wait-file" until the picture has been taken.
@@ -44,7 +46,7 @@ program=$!
 (cd "$PROGRAM_BUILD/app" && wine64 "$WIN_BUILD/tests/wine/zelt_wine_driver.exe" attach ZELT_Update.exe 30000 \
   window "$TITLE" 20000 sleep 1500 wait-file "$(taken 1)" 30000 \
   click 1016 window "About $PRODUCT Update" 5000 sleep 1000 wait-file "$(taken 2)" 30000 \
-  click 1 window "$TITLE" 5000 click 1006 \
+  click 1 window "$TITLE" 5000 ports COM1,COM3,COM7 COM7 click 1006 \
   wait-text 1007 "Boot loader version  =  KX-ZQT-1.05" 30000 sleep 3000 print 1010 wait-file "$(taken 3)" 30000 \
   box "Firmware Update Complete" "The $PRODUCT firmware has been successfully updated.     " information 90000 \
   click 2 exit 10000) >"$WORK/driver.out" 2>&1 &

@@ -14,6 +14,7 @@ export WINESERVER=/usr/lib/wine/wineserver64
 # No Mono or Gecko downloads, no debug chatter.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEDEBUG=${WINEDEBUG:--all}
+. "$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)/machine-ports.sh"
 
 # Says in one line what the shipped program needs and this machine lacks; nothing when all is there.
 wine32_missing() {
@@ -32,11 +33,20 @@ wine32_missing() {
 # would exec itself again through the preloader, which this kernel cannot run, so the emulator
 # runs the preloader; without it Wine probes its address space range by range, which takes
 # two minutes under the emulator.
-wine32() { WINELOADERNOEXEC=1 qemu-i386 -L / "$WINE32_PRELOADER" "$WINE32_LOADER" "$@"; }
+# It starts only when no COM port of the prefix leads to a device of this machine.
+wine32() {
+  wine_machine_ports_check || return 1
+  WINELOADERNOEXEC=1 qemu-i386 -L / "$WINE32_PRELOADER" "$WINE32_LOADER" "$@"
+}
 
 # The device map of serial ports is rebuilt whenever the Wine server starts; a persistent
 # server keeps the values that the tests write until wine_server_stop.
-wine_server_start() { wineserver -p >/dev/null 2>&1; }
+# A server that starts links the machine's serial ports it finds as COM1, COM2...: where they
+# could not be kept out of reach, those links and their values are removed again.
+wine_server_start() {
+  wineserver -p >/dev/null 2>&1
+  wine_machine_ports_unlink
+}
 wine_server_stop() { wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; }
 
 # Creates the prefix if needed. Windows are placed in a virtual desktop: without a window
@@ -67,6 +77,55 @@ wine_serial_ports() {
   wine64 reg add "$key" /f >/dev/null
   for pair in "$@"; do
     wine64 reg add "$key" /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null
+  done
+}
+
+# The COM ports of the prefix as "WHERE<tab>PATH" lines: each dosdevices/com* link with the
+# path it leads to, each SERIALCOMM value with its port's link (or the path it names), and each
+# port of HKLM\Software\Wine\Ports, which the server links again at every start.
+wine_com_ports() {
+  local link name data number
+  for link in "$WINEPREFIX"/dosdevices/com*; do
+    [ -L "$link" ] && printf 'dosdevices/%s -> %s\t%s\n' "${link##*/}" "$(readlink "$link")" "$link"
+  done
+  wine64 reg query 'HKLM\Hardware\DeviceMap\SERIALCOMM' 2>/dev/null | tr -d '\r' |
+    sed -n 's/^    \(.*\)    REG_[A-Z_]*    \(.*\)$/\1\t\2/p' | while IFS=$'\t' read -r name data; do
+      number=$(sed -n 's/^[Cc][Oo][Mm]\([0-9][0-9]*\)$/\1/p' <<<"$data")
+      if [ -n "$number" ]; then
+        printf 'SERIALCOMM %s = %s\t%s\n' "$name" "$data" "$WINEPREFIX/dosdevices/com$number"
+      else
+        printf 'SERIALCOMM %s = %s\t%s\n' "$name" "$data" "$data"
+      fi
+    done
+  wine64 reg query 'HKLM\Software\Wine\Ports' 2>/dev/null | tr -d '\r' |
+    sed -n 's/^    \(.*\)    REG_SZ    \(.*\)$/\1\t\2/p' | while IFS=$'\t' read -r name data; do
+      printf 'Wine\\Ports %s = %s\t%s\n' "$name" "$data" "$data"
+    done
+}
+
+# Fails, naming each, when a COM port of the prefix leads to a device of this machine: a test
+# port is a pseudo-terminal of the simulator or a file that a test holds, never one of those.
+wine_machine_ports_check() {
+  local where path found=0
+  while IFS=$'\t' read -r where path; do
+    if [ -n "$path" ] && machine_device "$path"; then
+      echo "$where: leads to $(readlink -m -- "$path"), a device of this machine; no program is started on such a prefix"
+      found=1
+    fi
+  done < <(wine_com_ports)
+  return $found
+}
+
+# Removes the links and SERIALCOMM values that lead to the machine's devices.
+wine_machine_ports_unlink() {
+  local link
+  for link in "$WINEPREFIX"/dosdevices/com*; do
+    [ -L "$link" ] && machine_device "$link" || continue
+    rm -f "$link"
+    wine64 reg query 'HKLM\Hardware\DeviceMap\SERIALCOMM' 2>/dev/null | tr -d '\r' |
+      sed -n "s/^    \\(.*\\)    REG_SZ    ${link##*/}\$/\\1/Ip" | while read -r name; do
+        wine64 reg delete 'HKLM\Hardware\DeviceMap\SERIALCOMM' /v "$name" /f >/dev/null 2>&1
+      done
   done
 }
 
