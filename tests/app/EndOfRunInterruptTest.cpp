@@ -16,6 +16,7 @@ public:
     void PrintLine(const std::string& text) override { lines.push_back(text); }
     void PrintError(const std::string& text) override { lines.push_back(text); }
     bool InputIsTerminal() const override { return false; }
+    bool ShowsUtf8() const override { return true; }
     std::vector<std::string> lines;
 };
 
@@ -29,7 +30,7 @@ class InterruptAtTheEndBox : public UpdateFixture, public ::testing::WithParamIn
 
 TEST_P(InterruptAtTheEndBox, EndsWithTheRunsOwnStatusAndNoWordOfATransfer) {
     bootLoader.silentAtPage = GetParam().silentAtPage;
-    TerminalUpdateRun run(dialog, session, 7);
+    TerminalUpdateRun run(dialog, session, 7, {});
     Console console;
     bool onlyTheBoxLeft = false;
     host.onMessageBox = [&](const ShownMessageBox&) {
