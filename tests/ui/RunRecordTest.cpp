@@ -85,6 +85,9 @@ protected:
     }
 
     // The one line of the run, checked for what every run has; returns it.
+    // The test's folder carries no checksum file; a run that read no firmware names no check.
+    std::string checkInHistory = "unchecked";
+
     std::vector<std::string> CheckRun(const std::string& outcome) {
         const auto rows = History();
         EXPECT_EQ(rows.size(), 2u);
@@ -98,7 +101,7 @@ protected:
         EXPECT_EQ(row[Device], "/dev/null");
         EXPECT_EQ(row[FwName], "fw.bin");
         EXPECT_EQ(row[FwVersion], "1.07");
-        EXPECT_EQ(row[FwCheck], "unchecked");  // the test's folder carries no checksum file
+        EXPECT_EQ(row[FwCheck], checkInHistory);
         EXPECT_EQ(row[Outcome], outcome);
         const std::string box = host.messageBoxes.empty() ? "" : FirstLine(host.messageBoxes[0].text);
         EXPECT_EQ(row[Message], messageInHistory.empty() ? box : messageInHistory);
@@ -181,6 +184,7 @@ TEST_F(RecordOfRun, FirmwareGoneAtBeginIsRecordedWithThePortLeftOpen) {
     PressBegin();
     ASSERT_EQ(session.Outcome(), ::RunOutcome::Failure(FailureKind::FirmwareCheck));
     ASSERT_TRUE(session.IsPortOpen());
+    checkInHistory = "";
     const auto row = CheckRun("firmware-unavailable");
     EXPECT_FALSE(lastTrace.written.empty());
     EXPECT_EQ(row[Message], FirstLine(host.messageBoxes.at(0).text));
@@ -204,6 +208,7 @@ TEST_F(RecordOfRun, ABusyPortsHolderIsEscapedOnceWhereverItGoes) {
     ASSERT_FALSE(host.messageBoxes.empty());
     EXPECT_NE(host.messageBoxes[0].text.find("x\\x1B[2J\\y" + cause), std::string::npos) << host.messageBoxes[0].text;
     messageInHistory = "Unable to open serial port COM7     x\\x1B[2J\\x5Cy" + cause;
+    checkInHistory = "";
     const auto row = CheckRun("port-unavailable");
     const std::string trace = ReadWholeFile(StateFolder() + "traces/" + row[Trace]);
     EXPECT_NE(trace.find("\\n\\nx\\x1B[2J\\y" + cause), std::string::npos) << trace;
@@ -215,6 +220,7 @@ TEST_F(RecordOfRun, PortThatWillNotOpenIsRecordedWithItsBox) {
     Open();
     PressBegin();
     messageInHistory = "Unable to open serial port COM7     Another program has the port open. Close it and try again.";
+    checkInHistory = "";
     CheckRun("port-unavailable");
     EXPECT_TRUE(lastTrace.written.empty());
 }
