@@ -27,7 +27,7 @@ struct FakeSerialLine {
     int refuseOpens = 0;                  // the next n opens fail
     std::deque<SerialStatus> refusals;    // what refused opens answer, in turn; then busy
     bool failReads = false;
-    bool lost = false;                    // the device has gone away
+    bool lost = false;                    // the device has gone away: writes fail and reach no one
     bool open = false;
     // Called after each write with the bytes written; may queue input.
     std::function<void(const std::vector<std::uint8_t>&)> onWrite;
