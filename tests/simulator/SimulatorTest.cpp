@@ -180,6 +180,8 @@ struct QuietCase {
     std::string answer;
 };
 
+void PrintTo(const QuietCase& c, std::ostream* out) { *out << c.name; }
+
 class QuietLimit : public SimulatorTest, public ::testing::WithParamInterface<QuietCase> {};
 
 TEST_P(QuietLimit, DecidesWhetherAStalledFrameIsGivenUp) {
