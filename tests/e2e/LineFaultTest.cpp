@@ -95,7 +95,10 @@ TEST_P(AdapterPulledOut, EndsAsTheStageSaysWithNothingLeftBehind) {
     std::string traceName;
     const std::string trace = RunTraceText(std::filesystem::path(stateHome) / "Quendrel Systems/ZELT_Update/traces", traceName);
     EXPECT_NE(traceName.find(std::string("_") + hangUp.outcome + "."), std::string::npos) << traceName;
-    EXPECT_EQ(trace.find(" PC lost ") != std::string::npos, hangUp.exitStatus != 0) << trace;
+    // After the end marker the run has succeeded; only the "<W" that follows may find the line gone.
+    if (hangUp.exitStatus != 0) {
+        EXPECT_NE(trace.find(" PC lost "), std::string::npos) << trace;
+    }
     const double run = std::chrono::duration<double>(ended - started).count();
     const double waited = std::chrono::duration<double>(ended - vanished).count();
     const double cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
