@@ -73,7 +73,9 @@ def whole_update(step, what):
           len(firmware) > 0 and received == firmware, "received %d bytes" % len(received))
 
 
-# The 8250 keeps the request in the port's flags (ASYNC_LOW_LATENCY); ftdi_sio in its timer.
+# The 8250 keeps the request in the port's flags (ASYNC_LOW_LATENCY); ftdi_sio in its timer. The
+# samples while the program holds the port may fall just before its request or after it has put
+# the setting back, so the setting must be seen during the run, not in every sample.
 LOW_LATENCY_FLAG = 0x2000
 for step, device in (("update-ttyS1", "ttyS1 (8250)"), ("update-ttyUSB0", "ttyUSB0 (ftdi_sio)")):
     whole_update(step, device)
@@ -86,11 +88,11 @@ for step, device in (("update-ttyS1", "ttyS1 (8250)"), ("update-ttyUSB0", "ttyUS
     if step == "update-ttyS1":
         low = lambda v: int(v, 16) & LOW_LATENCY_FLAG != 0
         check(device + ": low latency set during the run, put back after",
-              bool(during) and all(low(v) for v in during) and after and not low(after[0]) and not low(before[0]),
+              any(low(v) for v in during) and after and not low(after[0]) and not low(before[0]),
               "\n".join(" ".join(s) for s in states))
     else:
         check(device + ": latency_timer 1 ms during the run, put back after",
-              bool(during) and all(v == "1" for v in during) and after == before and before != ["1"],
+              "1" in during and after == before and before != ["1"],
               "\n".join(" ".join(s) for s in states))
 
 holder = read(os.path.join(results, "second-copy.holder")).strip()
