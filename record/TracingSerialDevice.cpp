@@ -67,9 +67,11 @@ SerialStatus TracingSerialDevice::Configure(const SerialLineSettings& settings) 
     return status;
 }
 
+// A read or write that fails because the device has gone notes "lost" at that moment.
 int TracingSerialDevice::Read(std::uint8_t* buffer, unsigned count) {
     const int got = m_device->Read(buffer, count);
     if (got > 0) m_trace.Bytes(RunTrace::Kind::Read, buffer, static_cast<std::size_t>(got));
+    else Lost();
     return got;
 }
 
@@ -77,6 +79,7 @@ SerialStatus TracingSerialDevice::Write(const std::uint8_t* bytes, std::size_t c
     const SerialStatus status = m_device->Write(bytes, count);
     m_trace.Bytes(RunTrace::Kind::Write, bytes, count);
     Failure("write-failed", status);
+    if (!status.Ok()) Lost();
     return status;
 }
 

@@ -50,6 +50,22 @@ SerialFailure OpenFailureCause(DWORD error) {
     }
 }
 
+// usbser answers a removed device with access denied or a device no longer connected; FTDI's
+// and other vendors' drivers with a general failure, a bad command, a device that does not
+// exist or was removed, or an aborted operation.
+bool DeviceGoneError(DWORD error) {
+    switch (error) {
+        case ERROR_ACCESS_DENIED:
+        case ERROR_BAD_COMMAND:
+        case ERROR_GEN_FAILURE:
+        case ERROR_DEV_NOT_EXIST:
+        case ERROR_DEVICE_NOT_CONNECTED:
+        case ERROR_DEVICE_REMOVED:
+        case ERROR_OPERATION_ABORTED: return true;
+        default: return false;
+    }
+}
+
 std::string SystemErrorText(DWORD error) {
     wchar_t* buffer = nullptr;
     const DWORD length =

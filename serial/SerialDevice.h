@@ -53,7 +53,8 @@ public:
     virtual bool Lost() = 0;
     virtual void PurgeInput() = 0;
     virtual void PurgeOutput() = 0;
-    // Returns when input is queued or ms milliseconds have passed, without keeping a core busy.
+    // Returns when input is queued, the device has gone or ms milliseconds have passed, without
+    // keeping a core busy.
     virtual void WaitForInput(std::uint32_t ms) = 0;
 };
 

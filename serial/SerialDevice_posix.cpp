@@ -44,6 +44,10 @@ private:
     LowLatency m_lowLatency;
 };
 
+// The errors of a device that has gone: an unplugged USB adapter fails with ENODEV (or EIO,
+// ENXIO as the driver tears down), a hung-up pseudo-terminal with EIO.
+bool DeviceGoneError(int error) { return error == ENODEV || error == EIO || error == ENXIO; }
+
 SerialStatus SystemFailure(SerialFailure cause) {
     const int err = errno;
     return SerialStatus::Failed(cause, err, std::strerror(err));
@@ -100,13 +104,13 @@ SerialStatus PosixSerialDevice::Configure(const SerialLineSettings& settings) {
 int PosixSerialDevice::QueuedInput() {
     int queued = 0;
     if (ioctl(m_fd, FIONREAD, &queued) == 0) return queued;
-    if (errno == EIO) m_lost = true;
+    if (DeviceGoneError(errno)) m_lost = true;
     return 0;
 }
 
 int PosixSerialDevice::Read(std::uint8_t* buffer, unsigned count) {
     const ssize_t got = ::read(m_fd, buffer, count);
-    if (got < 0 && errno == EIO) m_lost = true;
+    if (got < 0 && DeviceGoneError(errno)) m_lost = true;
     return got > 0 ? static_cast<int>(got) : 0;
 }
 
@@ -135,11 +139,13 @@ bool PosixSerialDevice::Lost() {
     return m_lost;
 }
 
-// Completes writes that the driver takes in parts; stops only when the device fails.
+// Completes writes that the driver takes in parts; stops only when the device fails, and
+// notes a device that has gone, so that the run can say so.
 SerialStatus PosixSerialDevice::Write(const std::uint8_t* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t taken = ::write(m_fd, bytes, count);
         if (taken < 0 && errno == EINTR) continue;
+        if (taken < 0 && DeviceGoneError(errno)) m_lost = true;
         if (taken < 0) return SystemFailure(SerialFailure::Other);
         if (taken == 0) return SerialStatus::Failed(SerialFailure::Other);
         bytes += taken;
@@ -156,7 +162,12 @@ void PosixSerialDevice::WaitForInput(std::uint32_t ms) {
         const int ready = poll(&watch, 1, static_cast<int>(ms - spent));
         if (ready == 0 || QueuedInput() > 0) return;
         if (ready < 0 && errno == EINTR) continue;
-        // Hung up or failed with nothing to read: sleep out the rest rather than spin.
+        // Gone: nothing more will come, and the caller hears so from Lost() at once.
+        if (ready > 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+            m_lost = true;
+            return;
+        }
+        // Failed with nothing to read: sleep out the rest rather than spin.
         spent = clock.TickCount() - start;
         if (spent < ms) clock.Wait(ms - spent);
         return;

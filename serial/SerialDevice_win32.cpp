@@ -36,7 +36,7 @@ public:
 private:
     HANDLE m_port = INVALID_HANDLE_VALUE;
     bool m_maskSet = false;
-    bool m_lost = false;  // a query or read failed: the device was removed
+    bool m_lost = false;  // a query failed, or a read or write failed as a removed device does
     std::uint32_t m_baudRate = 0;  // as the line was set up last
 };
 
@@ -91,7 +91,7 @@ int Win32SerialDevice::QueuedInput() {
 int Win32SerialDevice::Read(std::uint8_t* buffer, unsigned count) {
     DWORD got = 0;
     if (!ReadFile(m_port, buffer, count, &got, nullptr)) {
-        m_lost = true;
+        if (DeviceGoneError(GetLastError())) m_lost = true;
         return 0;
     }
     return static_cast<int>(got);
@@ -100,7 +100,11 @@ int Win32SerialDevice::Read(std::uint8_t* buffer, unsigned count) {
 // One call; the driver blocks until it has taken the bytes, and a short write is not repeated.
 SerialStatus Win32SerialDevice::Write(const std::uint8_t* bytes, std::size_t count) {
     DWORD written = 0;
-    if (!WriteFile(m_port, bytes, static_cast<DWORD>(count), &written, nullptr)) return LastFailure(SerialFailure::Other);
+    if (!WriteFile(m_port, bytes, static_cast<DWORD>(count), &written, nullptr)) {
+        const SerialStatus failure = LastFailure(SerialFailure::Other);
+        if (DeviceGoneError(static_cast<DWORD>(failure.systemError))) m_lost = true;
+        return failure;
+    }
     if (written < count) return SerialStatus::Failed(SerialFailure::Other);
     return {};
 }

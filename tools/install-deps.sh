@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing need, when any is missing.
 # Usage: tools/install-deps.sh [--list] [--windows] [--package] [--fuzz] [--reproducible] [--signing]
+#                              [--real-drivers]
 #   Without options: the base packages, everything that the linux preset, tools/run-demo.sh and
 #   tools/run-tests.sh run (dpkg-dev for the hardening flags of dpkg-buildflags, pkgconf,
 #   which Qt's CMake files call, and mount, with which tools/machine-ports.sh gives the tests a
@@ -12,7 +13,10 @@
 #   --package adds what builds and checks the Debian package (hardening-check from devscripts)
 #   and strace, with which CI checks that the base packages cover the README's commands;
 #   --fuzz adds clang with libFuzzer; --reproducible adds what normalises and compares artifacts;
-#   --signing adds what signs and verifies a release (osslsigncode, gnupg, gpgv, openssl, unzip).
+#   --signing adds what signs and verifies a release (osslsigncode, gnupg, gpgv, openssl, unzip);
+#   --real-drivers adds what boots a Linux guest under emulation for tests/real-drivers/run.sh
+#   (qemu, a static busybox, kmod for the module order, cpio for the initramfs); that script
+#   fetches the kernel package itself.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ dpkg-dev pkgconf qt6-base-dev libgtest-dev libgmock-dev libx11-dev libssl-dev
@@ -27,6 +31,7 @@ for option in "$@"; do
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --reproducible) packages+=(strip-nondeterminism diffoscope-minimal git) ;;
     --signing) packages+=(osslsigncode gnupg gpgv openssl unzip) ;;
+    --real-drivers) packages+=(qemu-system-x86 busybox-static kmod cpio) ;;
     *) echo "install-deps: unknown option $option" >&2; exit 2 ;;
   esac
 done

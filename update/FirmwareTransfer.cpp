@@ -43,11 +43,13 @@ TransferReport FirmwareTransfer::Run() {
     return m_report;
 }
 
+// Nothing more comes from a device that has gone, so its wait ends at once.
 bool FirmwareTransfer::WaitForByte(std::uint32_t start, std::uint32_t limitMs) {
     for (;;) {
         std::uint32_t elapsed = platform::TicksSince(start);
         if (elapsed >= limitMs) return false;
         if (m_port.BytesAvailable() > 0) return true;
+        if (m_port.IsLost()) return false;
         m_port.WaitForInput(limitMs - elapsed);
     }
 }
@@ -201,12 +203,17 @@ void FirmwareTransfer::Decide(const RunOutcome& outcome) {
     m_owner.OnOutcomeKnown(m_report);
 }
 
+// The step's own failure stays the message's head; a device that has gone is named after it as
+// the cause, so that the user looks at the cable rather than the module.
 bool FirmwareTransfer::Fail(FailureKind failure, int rejections) {
+    const bool lost = m_port.IsLost();
+    const int port = m_port.GetPortNumber();
     m_image.Close();
     m_owner.StopBaseLink();
     m_owner.ShowStatus(StatusLine::Result, kFailureStatus);
-    Decide(RunOutcome::Failure(failure));
-    m_owner.ShowFailure(FailureHead(failure, rejections) + ClosingText(), platform::MessageIcon::Warning);
+    Decide(RunOutcome::Failure(lost ? FailureKind::PortLost : failure));
+    const std::string cause = lost ? "\n\n" + PortLostMessage(port) : std::string();
+    m_owner.ShowFailure(FailureHead(failure, rejections) + cause + ClosingText(), platform::MessageIcon::Warning);
     return false;
 }
 

@@ -19,7 +19,7 @@ enum class FailureKind {
     FirmwareCheck,      // the firmware file could not be opened at Begin or before the transfer
     PageImage,          // the page image could not be built
     FirmwareChanged,    // the firmware read at Begin is not the one that the package lists
-    PortLost,           // the device went away while armed
+    PortLost,           // the device went away: while armed, or under the transfer's step that failed
     // Handshake and transfer
     NoResponse,
     InvalidVersion,

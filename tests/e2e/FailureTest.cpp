@@ -92,10 +92,9 @@ TEST_P(EndToEndFailure, IsReportedWordForWordAfterTheStop) {
 INSTANTIATE_TEST_SUITE_P(BootLoaderAnswers, EndToEndFailure, ::testing::ValuesIn(kFailures),
                          [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
 
-// The line goes dead under the transfer: writes fail quietly and the page's reply never comes,
-// so the run ends as "No response" once the 5 s for the reply are over. "<W" cannot reach the
-// Base any more.
-TEST_F(EndToEnd, AHangUpDuringThePagesEndsAsNoResponseAfterTheReplyTimeLimit) {
+// The line goes dead under the transfer: the page's reply cannot come, so the run ends at once
+// as "No response", with the lost port as its cause. "<W" cannot reach the Base any more.
+TEST_F(EndToEnd, AHangUpDuringThePagesEndsAsNoResponseWithTheLostPortAsItsCause) {
     StartSimulator({"--hangup-at-page", "1"});
     RunEnd end;
     WindowLines lines;
@@ -108,7 +107,7 @@ TEST_F(EndToEnd, AHangUpDuringThePagesEndsAsNoResponseAfterTheReplyTimeLimit) {
         EXPECT_FALSE(PortOpen(probe));
         EXPECT_FALSE(PageImageExists());
     });
-    ExpectFailureBox(end, "No response from the " + kProduct + ".");
+    ExpectFailureBox(end, "No response from the " + kProduct + ".\n\nThe serial port COM7 is no longer available.");
     EXPECT_EQ(lines.bootLoader, kVersionLine);
     EXPECT_EQ(lines.progress, Progress(2, 0));
     EXPECT_EQ(lines.result, kFailedStatus);

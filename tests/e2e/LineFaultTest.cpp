@@ -19,22 +19,39 @@ struct HangUpCase {
     const char* step;  // the simulator's --hangup-at
     int exitStatus;
     std::string message;  // the start of the message that ends the run
+    const char* outcome;  // the word that names the run's trace
 };
 
 void PrintTo(const HangUpCase& hangUp, std::ostream* out) { *out << hangUp.name; }
 
 const std::string kNoResponse = "No response from the Veltaro TQ9.1 Radio in ZQT Indicator.";
+const std::string kVersionNoResponse =
+    kNoResponse + "\n\nThis procedure is trying to update a ZQT Indicator that contains a TQ9.1 Radio Module.";
+const std::string kLost = "\n\nThe serial port COM7 is no longer available.";
 
-// Writes report nothing, so the stage decides: armed, the lost port is noticed at the next poll;
-// in the transfer the missing reply runs out its limit; after the end marker nothing is awaited.
+// Armed, the lost port is noticed at the next poll; in the transfer the step's write or wait
+// finds the device gone, and its own failure is followed by the lost port as the cause; after
+// the end marker nothing is awaited.
 const HangUpCase kHangUps[] = {
-    {"Preparation", "preparation", 1, "The serial port COM7 is no longer available."},
-    {"AfterTheReadyByte", "ready", 1, kNoResponse + "\n\nThis procedure is trying"},
-    {"VersionRequest", "version", 1, kNoResponse + "\n\nThis procedure is trying"},
-    {"GoAhead", "go-ahead", 1, "No ready response from the Veltaro TQ9.1 Radio in ZQT Indicator."},
-    {"Page", "page:1", 1, kNoResponse},
-    {"EndMarker", "end-marker", 0, "The Veltaro TQ9.1 Radio in ZQT Indicator firmware has been successfully updated."},
+    {"Preparation", "preparation", 1, "The serial port COM7 is no longer available.", "port-lost"},
+    {"AfterTheReadyByte", "ready", 1, kVersionNoResponse + kLost, "port-lost"},
+    {"VersionRequest", "version", 1, kVersionNoResponse + kLost, "port-lost"},
+    {"GoAhead", "go-ahead", 1, "No ready response from the Veltaro TQ9.1 Radio in ZQT Indicator." + kLost,
+     "port-lost"},
+    {"Page", "page:1", 1, kNoResponse + kLost, "port-lost"},
+    {"EndMarker", "end-marker", 0, "The Veltaro TQ9.1 Radio in ZQT Indicator firmware has been successfully updated.",
+     "success"},
 };
+
+// The one trace in the program's state folder.
+std::string RunTraceText(const std::filesystem::path& traces, std::string& name) {
+    for (const auto& entry : std::filesystem::directory_iterator(traces)) {
+        name = entry.path().filename().string();
+        std::ifstream in(entry.path());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return {};
+}
 
 double Seconds(const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; }
 
@@ -75,6 +92,13 @@ TEST_P(AdapterPulledOut, EndsAsTheStageSaysWithNothingLeftBehind) {
     EXPECT_TRUE(NothingLeftInTemp()) << "the page image was left behind";
     simulator->WaitForExit(3000);
     EXPECT_GE(FirstOfKind(ReadTrafficLog(folder / "traffic.log"), "hangup"), 0);
+    std::string traceName;
+    const std::string trace = RunTraceText(std::filesystem::path(stateHome) / "Quendrel Systems/ZELT_Update/traces", traceName);
+    EXPECT_NE(traceName.find(std::string("_") + hangUp.outcome + "."), std::string::npos) << traceName;
+    // After the end marker the run has succeeded; only the "<W" that follows may find the line gone.
+    if (hangUp.exitStatus != 0) {
+        EXPECT_NE(trace.find(" PC lost "), std::string::npos) << trace;
+    }
     const double run = std::chrono::duration<double>(ended - started).count();
     const double waited = std::chrono::duration<double>(ended - vanished).count();
     const double cpu = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);

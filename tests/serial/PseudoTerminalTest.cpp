@@ -175,21 +175,16 @@ TEST_F(PseudoTerminal, PurgeInputDropsWhatArrived) {
     EXPECT_EQ(port.BytesAvailable(), 0);
 }
 
-double ThreadCpuMs() {
-    timespec used{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
-    return static_cast<double>(used.tv_sec) * 1e3 + static_cast<double>(used.tv_nsec) / 1e6;
-}
-
-TEST_F(PseudoTerminal, WaitingOnAHungUpLineSleepsRatherThanSpins) {
+// Nothing more can come from a hung-up line: the wait ends at once and says why, so that a
+// caller stops waiting rather than sleeping out its limit or calling again and again.
+TEST_F(PseudoTerminal, WaitingOnAHungUpLineEndsAtOnceWithTheLineLost) {
     ASSERT_TRUE(port.Open(1, 38400, 'N', 8, 1));
     close(master);
     master = -1;
     const auto start = Clock::now();
-    const double cpuBefore = ThreadCpuMs();
-    port.WaitForInput(100);
-    EXPECT_GE(MsSince(start), 99.0);
-    EXPECT_LT(ThreadCpuMs() - cpuBefore, 20.0);
+    port.WaitForInput(2000);
+    EXPECT_LT(MsSince(start), 1000.0);
+    EXPECT_TRUE(port.IsLost());
     EXPECT_EQ(port.BytesAvailable(), 0);
 }
 

@@ -292,6 +292,26 @@ TEST_F(ReplayAgainstTheTest, AMissingWriteIsADivergence) {
     EXPECT_NE(report.find("  expected: 3c 57\n  received: (nothing)\n"), std::string::npos) << report;
 }
 
+// A "lost" that a failed write found: the line was gone before that write, which went nowhere.
+TEST_F(ReplayAgainstTheTest, ALostFoundByAFailedWriteClosesTheLineBeforeThatWrite) {
+    Start("300 PC->DEV write 1b 24 3a 55 39\n"
+          "400 PC->DEV write 3c 3c 52 53 3c 23 43 31 34\n"
+          "401 PC write-failed # other: Input/output error\n"
+          "402 PC lost # the device has gone away\n"
+          "900100 PC->DEV write 3c 57\n"
+          "1100000 PC outcome # port-lost\n");
+    replay->Send(B({0x1b, 0x24, 0x3a, 0x55, 0x39}));
+    EXPECT_EQ(replay->ReceiveFor(1500), Bytes{});
+    EXPECT_TRUE(replay->LineHungUp());
+    EXPECT_EQ(replay->WaitForExit(3000), 0);
+    const std::string report = replay->RestOfOutput(1000);
+    EXPECT_NE(report.find("replayed: the same writes, outcome port-lost\n"
+                          "the line was closed where the recording lost it: 2 later writes went nowhere and were not "
+                          "compared\n"),
+              std::string::npos)
+        << report;
+}
+
 // A recorded "lost" closes the line after the write before it; later writes are not compared.
 TEST_F(ReplayAgainstTheTest, ARecordedLostClosesTheLine) {
     Start("300 PC->DEV write 1b 24 3a 55 39\n"

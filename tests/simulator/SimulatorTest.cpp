@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SimulatorFixture.h"
@@ -169,5 +170,34 @@ TEST_F(SimulatorTest, ReadyOnKeyWaitsForEnter) {
     }
     EXPECT_EQ(Quoted(ToText(answer)), Quoted(kReady));
 }
+
+
+// A poll whose bytes stop for 700 ms half-way: given up under the default limit, answered once
+// the limit is wider than the stall, as a line behind a loaded emulator needs.
+struct QuietCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string answer;
+};
+
+void PrintTo(const QuietCase& c, std::ostream* out) { *out << c.name; }
+
+class QuietLimit : public SimulatorTest, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(QuietLimit, DecidesWhetherAStalledFrameIsGivenUp) {
+    std::vector<std::string> args = {"--ready-after", "1"};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    auto simulator = Start(args);
+    const Bytes poll = PollFrame();
+    simulator->Send(Bytes(poll.begin(), poll.begin() + 8));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    simulator->Send(Bytes(poll.begin() + 8, poll.end()));
+    EXPECT_EQ(Quoted(ToText(simulator->ReceiveFor(500))), Quoted(GetParam().answer));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, QuietLimit,
+                         ::testing::Values(QuietCase{"GivenUpAfter250Ms", {}, ""},
+                                           QuietCase{"KeptWithAWiderLimit", {"--quiet-limit", "3000"}, kReady}),
+                         [](const ::testing::TestParamInfo<QuietCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -67,6 +67,7 @@ int FakeSerialDevice::Read(std::uint8_t* buffer, unsigned count) {
 SerialStatus FakeSerialDevice::Write(const std::uint8_t* bytes, std::size_t count) {
     Record(FakeSerialEvent::Write);
     m_line.events.back().bytes.assign(bytes, bytes + count);
+    if (m_line.lost) return SerialStatus::Failed(SerialFailure::Other, 19, "No such device");
     if (m_line.onWrite) m_line.onWrite(m_line.events.back().bytes);
     return {};
 }

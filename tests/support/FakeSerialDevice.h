@@ -27,7 +27,7 @@ struct FakeSerialLine {
     int refuseOpens = 0;                  // the next n opens fail
     std::deque<SerialStatus> refusals;    // what refused opens answer, in turn; then busy
     bool failReads = false;
-    bool lost = false;                    // the device has gone away
+    bool lost = false;                    // the device has gone away: writes fail and reach no one
     bool open = false;
     LineTiming timing;                    // what the device says of its line; none by default
     // Called after each write with the bytes written; may queue input.

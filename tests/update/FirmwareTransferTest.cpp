@@ -170,6 +170,54 @@ INSTANTIATE_TEST_SUITE_P(
                 {"stop", kFailed, "progress 0 0/0", "decided not"}}),
     [](const ::testing::TestParamInfo<EndCase>& p) { return std::string(p.param.name); });
 
+// A device that goes away ends the step's wait at once; the step's own failure stays the head and
+// the lost port follows as the cause.
+struct LostCase {
+    const char* name;
+    std::function<void(FakeBootLoader&, FakeSerialLine&)> script;
+    std::string head;
+    int accepted;
+};
+
+class DeviceGone : public FirmwareTransferAlone, public ::testing::WithParamInterface<LostCase> {};
+
+TEST_P(DeviceGone, EndsTheStepAtOnceWithItsFailureAndTheLostPortAsTheCause) {
+    GetParam().script(bootLoader, line);
+    const std::uint32_t start = clock.now;
+    const TransferReport report = Run();
+    EXPECT_LT(clock.now - start, 1000u) << "waited for a reply from a device that has gone";
+    EXPECT_EQ(report.outcome, RunOutcome::Failure(FailureKind::PortLost));
+    EXPECT_EQ(report.pagesAccepted, GetParam().accepted);
+    EXPECT_EQ(owner.From("stop"),
+              FailedFromStop(GetParam().head + "\n\nThe serial port COM7 is no longer available."));
+    EXPECT_FALSE(bootLoader.endMarker);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, DeviceGone,
+    ::testing::Values(
+        LostCase{"AtTheVersionRequest", [](FakeBootLoader&, FakeSerialLine& l) { l.lost = true; },
+                 "No response from the " + kProduct +
+                     ".\n\nThis procedure is trying to update a ZQT Indicator that contains a TQ9.1 Radio Module.",
+                 0},
+        LostCase{"AfterTheVersionReply",
+                 [](FakeBootLoader& b, FakeSerialLine& l) {
+                     b.sendGoAhead = false;
+                     auto answer = l.onWrite;
+                     l.onWrite = [&b, &l, answer](const std::vector<std::uint8_t>& bytes) {
+                         answer(bytes);
+                         if (b.versionRequests == 1) l.lost = true;
+                     };
+                 },
+                 "No ready response from the " + kProduct + ".", 0},
+        LostCase{"DuringThePages",
+                 [](FakeBootLoader& b, FakeSerialLine& l) {
+                     b.silentAtPage = 1;
+                     b.onPageSent = [&l](int page) { l.lost = page == 1; };
+                 },
+                 "No response from the " + kProduct + ".", 1}),
+    [](const ::testing::TestParamInfo<LostCase>& p) { return std::string(p.param.name); });
+
 TEST_F(FirmwareTransferAlone, APageImageThatCannotBeOpenedStopsTheBaseAndSaysSoWithoutAResultLine) {
     std::remove((folder / "Hex.tmp").c_str());
     const TransferReport report = Run();

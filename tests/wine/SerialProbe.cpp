@@ -1,7 +1,8 @@
 // The Win32 half of the serial layer, on its own under Wine: the device control block built
-// from the neutral line settings, the open errors by cause, and a holder for a COM port.
+// from the neutral line settings, the open errors by cause, the errors of a removed device, and
+// a holder for a COM port.
 //
-//   zelt_serial_probe check      checks the block and the error table; exit 1 on a fault
+//   zelt_serial_probe check      checks the block and the error tables; exit 1 on a fault
 //   zelt_serial_probe hold COMn  opens the port without sharing, prints "held", keeps it 60 s
 #include <cstdio>
 #include <cstring>
@@ -61,7 +62,7 @@ void CheckOtherSettings() {
     }
 }
 
-// A held COM port answers access denied.
+// A held COM port answers access denied at open; a removed one fails reads and writes.
 void CheckErrorTable() {
     const std::pair<DWORD, SerialFailure> cases[] = {
         {ERROR_FILE_NOT_FOUND, SerialFailure::Missing},   {ERROR_PATH_NOT_FOUND, SerialFailure::Missing},
@@ -69,6 +70,12 @@ void CheckErrorTable() {
         {ERROR_GEN_FAILURE, SerialFailure::Other},        {ERROR_INVALID_NAME, SerialFailure::Other},
     };
     for (const auto& [error, cause] : cases) Expect(OpenFailureCause(error) == cause, "cause of an open error");
+    for (DWORD error : {ERROR_ACCESS_DENIED, ERROR_BAD_COMMAND, ERROR_GEN_FAILURE, ERROR_DEV_NOT_EXIST,
+                        ERROR_DEVICE_NOT_CONNECTED, ERROR_DEVICE_REMOVED, ERROR_OPERATION_ABORTED})
+        Expect(DeviceGoneError(error), "a removed device's read or write error means gone");
+    for (DWORD error : {DWORD(ERROR_SUCCESS), DWORD(ERROR_INVALID_PARAMETER), DWORD(ERROR_IO_PENDING),
+                        DWORD(ERROR_TIMEOUT), DWORD(ERROR_INVALID_HANDLE)})
+        Expect(!DeviceGoneError(error), "other read or write errors do not mean gone");
     Expect(!SystemErrorText(ERROR_ACCESS_DENIED).empty(), "the system's words for an error");
     const std::string text = SystemErrorText(ERROR_FILE_NOT_FOUND);
     Expect(!text.empty() && text.back() != '\n' && text.back() != '\r', "no line break after the system's words");

@@ -34,6 +34,9 @@ Line
   --adapter-latency MS   play a USB adapter before the PC: its bytes reach the PC only at the
                          next tick of an MS-millisecond timer, or at once when 62 bytes wait,
                          as an FTDI chip does (16 is its default, 1 its low-latency mode)
+  --quiet-limit MS       give up a frame or command whose bytes stop for MS milliseconds
+                         (default 250); wider for a line behind an emulator, whose sender
+                         can stall under load
 
 Output
   --image FILE           write each complete image to FILE

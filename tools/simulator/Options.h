@@ -58,6 +58,7 @@ struct Options {
     HangUpRef hangUpAt;
     bool lineSpeed = false;
     std::uint32_t adapterLatencyMs = 0;  // a USB adapter's latency timer before the PC; 0: none
+    std::uint32_t quietLimitMs = 250;    // a frame or command that stops arriving this long is given up
 
     // Replay of a recorded run: the device side comes from the trace
     std::string replayFile;

@@ -70,6 +70,17 @@ bool HandleAdapterLatency(Options& o, std::string_view value, std::string& error
     return true;
 }
 
+bool HandleQuietLimit(Options& o, std::string_view value, std::string& error) {
+    int ms = 0;
+    if (!ParseCount(value, ms, error)) return false;
+    if (ms == 0) {
+        error = "--quiet-limit needs at least 1 millisecond";
+        return false;
+    }
+    o.quietLimitMs = static_cast<std::uint32_t>(ms);
+    return true;
+}
+
 bool HandleReject(Options& o, std::string_view value, std::string& error) {
     int page = 0;
     int times = 0;
@@ -180,6 +191,7 @@ const OptionEntry kEntries[] = {
     {.name = "--noise-during-pages", .flag = &Options::noiseDuringPages},
     {.name = "--line-speed", .flag = &Options::lineSpeed},
     {.name = "--adapter-latency", .handle = HandleAdapterLatency},
+    {.name = "--quiet-limit", .handle = HandleQuietLimit},
     {.name = "--replay", .text = &Options::replayFile},
     {.name = "--replay-speed", .handle = HandleReplaySpeed},
 };

@@ -93,6 +93,9 @@ void Replay::Compare(std::uint8_t byte, std::uint64_t nowNs) {
         return;
     }
     const bool beyond = m_write >= m_script.comparedWrites;
+    // Past the last compared write the recording had lost the line: what comes while the
+    // hang-up waits for its grace went nowhere there, and is not compared.
+    if (beyond && m_script.comparedWrites < m_script.writes.size()) return;
     if (beyond || m_script.writes[m_write].bytes[m_inWrite] != byte) {
         Divergence divergence{m_write, {}, nowNs};
         if (!beyond) divergence.received.assign(m_script.writes[m_write].bytes.begin(),

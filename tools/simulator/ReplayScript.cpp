@@ -35,16 +35,22 @@ public:
             case TraceKind::Write:
                 m_script.writes.push_back({event.bytes, event.us - m_startUs, NameWrite(event.bytes, m_page)});
                 m_lastWriteUs = event.us;
+                m_lastWriteFailed = false;
                 break;
+            case TraceKind::WriteFailed: m_lastWriteFailed = !m_script.writes.empty(); break;
             case TraceKind::Read: Send(event.bytes, event.count, event.us); break;
             case TraceKind::Purge: Send({}, event.count, m_lastWriteUs); break;
-            case TraceKind::Lost:
+            case TraceKind::Lost: {
                 if (m_lost) break;
-                m_script.actions.push_back(
-                    {ReplayAction::Kind::HangUp, {}, 0, m_script.writes.size(), Delay(event.us)});
-                m_script.comparedWrites = m_script.writes.size();
+                // Found by a write that failed: the line was gone before that write, which
+                // went nowhere, so it closes right after the write before it.
+                const std::size_t reached = m_script.writes.size() - (m_lastWriteFailed ? 1 : 0);
+                const std::uint64_t delayNs = m_lastWriteFailed ? 0 : Delay(event.us);
+                m_script.actions.push_back({ReplayAction::Kind::HangUp, {}, 0, reached, delayNs});
+                m_script.comparedWrites = reached;
                 m_lost = true;
                 break;
+            }
             case TraceKind::Outcome: m_script.outcome = event.outcome; break;
         }
     }
@@ -69,6 +75,7 @@ private:
     std::uint64_t m_lastWriteUs;
     int m_page = -1;
     bool m_lost = false;
+    bool m_lastWriteFailed = false;
 };
 
 }  // namespace

@@ -16,8 +16,6 @@ namespace sim {
 
 namespace {
 
-// A frame or command that stops arriving for this long is given up.
-constexpr std::uint64_t kQuietNs = 250 * kMillisecondNs;
 // A closed pseudo-terminal drops what the PC has not read yet: the last reply is given this long.
 constexpr std::uint64_t kHangUpGraceNs = 500 * kMillisecondNs;
 
@@ -90,7 +88,7 @@ void Simulator::HangUp() {
 std::uint64_t Simulator::WakeNs(std::uint64_t nowNs) const {
     std::uint64_t wakeNs = nowNs + kLongestWaitNs;
     if (const auto dueNs = m_replies.NextDueNs()) wakeNs = std::min(wakeNs, *dueNs);
-    if (m_splitter.HasPartial()) wakeNs = std::min(wakeNs, m_lastByteNs + kQuietNs);
+    if (m_splitter.HasPartial()) wakeNs = std::min(wakeNs, m_lastByteNs + QuietNs());
     if (m_lingerUntilNs) wakeNs = std::min(wakeNs, *m_lingerUntilNs);
     if (m_peerAbsent) wakeNs = std::min(wakeNs, nowNs + kPeerCheckNs);
     if (m_hangUpAtNs) wakeNs = std::min(wakeNs, *m_hangUpAtNs);
@@ -166,8 +164,10 @@ void Simulator::CheckPeerBack(std::uint64_t nowNs) {
     m_log.Note(nowNs, "line-open", "the line is open again");
 }
 
+std::uint64_t Simulator::QuietNs() const { return std::uint64_t(m_options.quietLimitMs) * kMillisecondNs; }
+
 void Simulator::FlushIfQuiet(std::uint64_t nowNs) {
-    if (!m_splitter.HasPartial() || nowNs < m_lastByteNs + kQuietNs) return;
+    if (!m_splitter.HasPartial() || nowNs < m_lastByteNs + QuietNs()) return;
     std::vector<StreamItem> items;
     m_splitter.Flush(items);
     TakeItems(items);

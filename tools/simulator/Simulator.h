@@ -37,6 +37,8 @@ private:
     void LineHungUp();
     void CheckPeerBack(std::uint64_t nowNs);
     void FlushIfQuiet(std::uint64_t nowNs);
+    // A frame or command that stops arriving for this long is given up.
+    std::uint64_t QuietNs() const;
     void ServeNoise(std::uint64_t nowNs);
     void HangUpAfterReplies(std::uint64_t nowNs);
     void HangUp();

@@ -11,8 +11,8 @@
 namespace sim {
 
 // What a replay takes from a trace of ZELT_Update: the bytes it wrote, what it read, what its
-// purges discarded, where it found the line gone, and how the run ended.
-enum class TraceKind { Write, Read, Purge, Lost, Outcome };
+// purges discarded, which write failed, where it found the line gone, and how the run ended.
+enum class TraceKind { Write, Read, Purge, WriteFailed, Lost, Outcome };
 
 struct TraceEvent {
     TraceKind kind = TraceKind::Write;

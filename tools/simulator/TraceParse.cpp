@@ -101,6 +101,10 @@ bool ParseLine(std::string_view line, TraceEvent& event, bool& known, std::strin
         event.kind = TraceKind::Purge;
         return NoteCount(fields.note, "", event.count, error);
     }
+    if (fields.direction == "PC" && fields.kind == "write-failed") {
+        event.kind = TraceKind::WriteFailed;
+        return true;
+    }
     event.kind = fields.direction == "PC" && fields.kind == "lost" ? TraceKind::Lost : TraceKind::Outcome;
     event.outcome = fields.note;
     known = fields.direction == "PC" && (fields.kind == "lost" || fields.kind == "outcome");

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The Linux program on real serial drivers: Debian's kernel boots under qemu (no KVM, no
+# network) with a 16550 UART (the guest's ttyS1, on the 8250 driver) and an FTDI USB adapter
+# (ttyUSB0, on ftdi_sio), whose host ends are pseudo-terminals served by the simulator. The
+# guest runs the built program from the host's tree in the terminal host as an ordinary user
+# in group dialout; the monitor unplugs and re-plugs the adapter. Prints "N passed, N failed".
+# Usage: tests/real-drivers/run.sh [BUILD_FOLDER]   (default build/linux; the guest is built
+# into BUILD_FOLDER/real-drivers and reused). ZELT_GUEST_CONSOLE=1 prints the guest's console.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(pwd)
+build=$root/${1:-build/linux}
+program=$build/app/ZELT_Update
+simulator=$build/tools/simulator/zelt-simulator
+firmware=$(sed -n 2p "$build/firmware-files.txt")
+work=$build/real-drivers
+run=$work/run
+results=$run/results
+started=$SECONDS
+
+bash tests/real-drivers/build-guest.sh "$work/guest"
+rm -rf "$run"
+mkdir -p "$results"
+printf 'guest_script=%s\nprogram=%s\n' "$root/tests/real-drivers/guest.sh" "$program" >"$results/guest.conf"
+
+qemu_pid=""
+simulator_pid=""
+cleanup() {
+  [[ -n "$simulator_pid" ]] && kill "$simulator_pid" 2>/dev/null || true
+  [[ -n "$qemu_pid" ]] && kill "$qemu_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A line of qemu's monitor, its answer without the banner and the echo.
+monitor() {
+  printf '%s\n' "$1" | socat -t 2 - "UNIX-CONNECT:$run/monitor.sock" 2>/dev/null | tr -d '\r' |
+    grep -v -e '^QEMU ' -e '^(qemu)' || true
+}
+
+qemu-system-x86_64 -S -nodefaults -no-reboot -nic none -display none -accel tcg -m 512 -smp 1 \
+  -kernel "$work/guest/vmlinux" -initrd "$work/guest/initramfs.cpio" \
+  -append "console=ttyS0 8250.nr_uarts=2 panic=-1 quiet" \
+  -serial "file:$run/console.log" -monitor "unix:$run/monitor.sock,server=on,wait=off" \
+  -virtfs local,path=/,mount_tag=host,security_model=none,readonly=on,multidevs=remap \
+  -virtfs "local,path=$results,mount_tag=results,security_model=none" \
+  -chardev pty,id=u1 -device isa-serial,chardev=u1,index=1 \
+  -chardev pty,id=u2 -device qemu-xhci,id=xhci -device usb-serial,chardev=u2,id=ftdi \
+  >"$run/qemu.out" 2>&1 &
+qemu_pid=$!
+for _ in $(seq 100); do [[ -S "$run/monitor.sock" ]] && break; sleep 0.1; done
+chardevs=$(monitor "info chardev")
+uart=$(sed -n 's/^u1: filename=pty://p' <<<"$chardevs")
+adapter=$(sed -n 's/^u2: filename=pty://p' <<<"$chardevs")
+[[ -c "$uart" && -c "$adapter" ]] || { echo "real-drivers: no pseudo-terminals from qemu: $chardevs"; exit 1; }
+monitor cont >/dev/null
+booted=$SECONDS
+
+# step NAME MODE DEVICE [UNPLUG_AT] -- SIMULATOR_OPTIONS...: one run of the program in the guest,
+# with the simulator on the host end of the device's line. UNPLUG_AT is the first traffic log
+# kind (a pattern) after which the adapter is pulled out; it is plugged in again after the run.
+step_count=0
+step() {
+  local name=$1 mode=$2 device=$3 unplug_at="" line=$adapter i from=$SECONDS
+  shift 3
+  if [[ "$1" != "--" ]]; then unplug_at=$1; shift; fi
+  shift
+  [[ "$device" == /dev/ttyS1 ]] && line=$uart
+  step_count=$((step_count + 1))
+  "$simulator" --device "$line" --quiet-limit 2000 --log "$run/$name.log" --image "$run/$name.bin" "$@" \
+    >"$run/$name.simulator" 2>&1 &
+  simulator_pid=$!
+  echo "$name $mode $device" >"$results/go.$step_count"
+  local unplugged=""
+  for i in $(seq 1200); do
+    [[ -e "$results/done.$step_count" ]] && break
+    if [[ -n "$unplug_at" && -z "$unplugged" ]] && awk -v p="$unplug_at" '$3 ~ p { found = 1 } END { exit !found }' \
+      "$run/$name.log" 2>/dev/null; then
+      monitor "device_del ftdi" >/dev/null
+      unplugged=yes
+    fi
+    sleep 0.1
+  done
+  [[ -n "$unplugged" ]] && monitor "device_add usb-serial,chardev=u2,id=ftdi,bus=xhci.0" >/dev/null
+  kill "$simulator_pid" 2>/dev/null || true
+  wait "$simulator_pid" 2>/dev/null || true
+  simulator_pid=""
+  echo "step $name: $([[ -e "$results/done.$step_count" ]] && echo "ended" || echo "TIMED OUT")${unplugged:+, unplugged}," \
+    "$((SECONDS - from)) s"
+}
+
+forever=(--ready-after 1000000)
+step list list /dev/ttyUSB0 --
+step update-ttyS1 update /dev/ttyS1 -- --ready-after 1
+step update-ttyUSB0 update /dev/ttyUSB0 -- --ready-after 1
+step second-copy second /dev/ttyUSB0 -- "${forever[@]}"
+step unplug-prepared update /dev/ttyUSB0 '^raw:' -- "${forever[@]}"
+step unplug-armed update /dev/ttyUSB0 '^poll$' -- "${forever[@]}"
+step unplug-version update /dev/ttyUSB0 '^silent$' -- --ready-after 1 --silent-at version
+step unplug-go-ahead update /dev/ttyUSB0 '^silent$' -- --ready-after 1 --silent-at go-ahead
+step unplug-pages update /dev/ttyUSB0 '^page-header:3$' -- --ready-after 1
+step replugged update /dev/ttyUSB0 -- --ready-after 1
+step_count=$((step_count + 1))
+echo "end" >"$results/go.$step_count"
+for _ in $(seq 300); do kill -0 "$qemu_pid" 2>/dev/null || break; sleep 0.1; done
+kill "$qemu_pid" 2>/dev/null && echo "real-drivers: the guest did not power off"
+wait "$qemu_pid" 2>/dev/null || true
+qemu_pid=""
+[[ "${ZELT_GUEST_CONSOLE:-}" == 1 ]] && cat "$run/console.log"
+
+sed -n 's/^init: up after \(.*\)$/real-drivers: the guest reached its init script \1 after it started/p' "$run/console.log"
+exec python3 tests/real-drivers/check.py "$run" "$firmware" "$((booted - started))" "$((SECONDS - started))"
