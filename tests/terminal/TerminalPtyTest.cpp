@@ -179,6 +179,9 @@ TEST(TerminalOnAPseudoTerminal, KeysAreNotEchoedAndTheModesComeBackOnEveryExit) 
         typed = true;
         echoWhileRunning = Echoes(program.master);
         EXPECT_EQ(write(program.master, "\n", 1), 1);
+        // The line discipline takes the key in on its own time: a stop before that would echo it
+        // with the user's modes back, as a key typed just before Ctrl+Z rightly is.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         kill(program.Pid(), SIGTSTP);
         int status = 0;
         if (waitpid(program.Pid(), &status, WUNTRACED) == program.Pid() && WIFSTOPPED(status))
