@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/Interrupts.h"
 #include "platform/SerialPorts.h"
@@ -50,6 +52,9 @@ TEST_F(OpenFailure, APortLockedByAnotherProcessIsBusyAndNamesItsHolder) {
     ChildProcess holder({"sh", "-c", "exec 3<>" + pty.Slave() + " && flock -x 3 && echo $$ && exec sleep 30"});
     const std::string pid = holder.ReadLine();
     ASSERT_FALSE(pid.empty());
+    // The shell prints its pid before it becomes sleep: the holder is asked for once it has.
+    for (int tries = 0; tries < 500 && ReadWholeFile("/proc/" + pid + "/comm") != "sleep\n"; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const SerialStatus status = OpenCom1(pty.Slave());
     EXPECT_EQ(status.cause, SerialFailure::Busy);
     ASSERT_EQ(status.holders.size(), 1u);
