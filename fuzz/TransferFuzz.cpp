@@ -76,6 +76,7 @@ public:
     bool RecheckFirmwareFile() override { return true; }
     void StoreUpdatedPort(int) override {}
     void OnPageAccepted(const TransferReport&) override {}
+    void OnOutcomeKnown(const TransferReport&) override {}
 
 private:
     FakeClock& m_clock;
