@@ -46,11 +46,13 @@ machine_devices_held() {
     done
 }
 
-# The serial port nodes of this machine that a program could find by name.
+# The serial port nodes of this machine that a program could find by name; with ROOT, those
+# under ROOT/dev (such as /proc/PID/root: what the /dev of that process holds), named as there.
 machine_serial_nodes() {
-  local node
-  for node in /dev/ttyS* /dev/ttyUSB* /dev/ttyACM* /dev/ttyAMA* /dev/rfcomm* /dev/serial; do
-    [ -e "$node" ] || [ -L "$node" ] && echo "$node"
+  local root=${1:-} node
+  for node in "$root"/dev/ttyS* "$root"/dev/ttyUSB* "$root"/dev/ttyACM* "$root"/dev/ttyAMA* "$root"/dev/rfcomm* \
+    "$root"/dev/serial; do
+    [ -e "$node" ] || [ -L "$node" ] && echo "${node#"$root"}"
   done
   return 0
 }
@@ -64,14 +66,54 @@ refuse_machine_device() {
   fi
 }
 
+# Pseudo-terminals made before the private /dev (a simulator started outside), as pairs of the
+# terminal's node and the path where what runs inside opens it; see carry_pseudo_terminal.
+CARRIED_PTYS=()
+
+# carry_pseudo_terminal LINK PATH, before keep_machine_ports_out_of_reach: the pseudo-terminal
+# that LINK leads to (a simulator's --link, or its /dev/pts node) is at PATH for what runs in
+# the private /dev. Its pseudo-terminals are an instance of their own, in which LINK leads
+# nowhere, so the terminal is bound over PATH (an empty file) there; where no namespace is made,
+# PATH is a link to it. Anything but a pseudo-terminal is refused, and so is a PATH under /dev,
+# which the private /dev covers.
+carry_pseudo_terminal() {
+  local pty major
+  pty=$(readlink -e -- "$1") || { echo "refused: $1 leads to nothing" >&2; return 1; }
+  [[ $pty =~ ^/dev/pts/[0-9]+$ && -c $pty ]] && major=$((16#$(stat -L -c %t -- "$pty")))
+  if [ -z "${major:-}" ] || [ "$major" -lt 136 ] || [ "$major" -gt 143 ]; then
+    echo "refused: $1 leads to $pty, which is no pseudo-terminal" >&2
+    return 1
+  fi
+  case "$(realpath -m -- "$2")" in
+    /dev | /dev/*) echo "refused: $2 lies in /dev, which the private /dev covers" >&2; return 1 ;;
+  esac
+  CARRIED_PTYS+=("$pty" "$(realpath -m -- "$2")")
+}
+
+# Where no namespace is made, each carried terminal's PATH is a link to it.
+_carry_by_links() {
+  local i
+  for ((i = 0; i + 1 < ${#CARRIED_PTYS[@]}; i += 2)); do
+    ln -sfn -- "${CARRIED_PTYS[i]}" "${CARRIED_PTYS[i + 1]}"
+  done
+}
+
 # The node setup of the private /dev, run as root of a new mount namespace: a small tmpfs over
 # /dev holding the null, zero and random devices, pseudo-terminals of its own, shared memory,
 # and the controlling terminal when that is a pseudo-terminal; no serial port, console or
 # virtual terminal of the machine. The old /dev is seen through a folder meanwhile, which is
-# removed again.
+# removed again. The pairs PTY PATH after TERMINAL are carried terminals, bound while the
+# old /dev is still in place.
 _private_dev_setup() {
   set -e
-  local old node
+  local old node terminal=$1
+  shift
+  while [ $# -ge 2 ]; do
+    [ -L "$2" ] && rm -f -- "$2"
+    [ -e "$2" ] || : >"$2"
+    mount --bind "$1" "$2"
+    shift 2
+  done
   old=$(mktemp -d "${TMPDIR:-/tmp}/zelt-dev.XXXXXX")
   mount --rbind /dev "$old"
   mount -t tmpfs -o mode=755,size=64k,nosuid zelt-dev /dev
@@ -80,7 +122,7 @@ _private_dev_setup() {
     : >"/dev/$node"
     mount --bind "$old/$node" "/dev/$node"
   done
-  if [ "$1" = pty ] && [ -c "$old/tty" ]; then
+  if [ "$terminal" = pty ] && [ -c "$old/tty" ]; then
     : >/dev/tty
     mount --bind "$old/tty" /dev/tty
   fi
@@ -105,9 +147,13 @@ _private_dev_setup() {
 # CI); otherwise a user namespace, where the kernel allows one, whose root maps to the user and
 # which then maps the user to itself again, so that the script runs as the user. Where neither
 # can be had it says so and returns: the script then runs among the machine's ports, and the
-# checks of what it hands its programs are all that keep them away (CI fails there).
+# checks of what it hands its programs are all that keep them away (CI fails there). The
+# terminals given to carry_pseudo_terminal are at their paths in each of these cases.
 keep_machine_ports_out_of_reach() {
-  [ -z "$(machine_serial_nodes)" ] && return 0
+  if [ -z "$(machine_serial_nodes)" ]; then
+    _carry_by_links
+    return 0
+  fi
   if [ -n "${ZELT_PORTS_HIDDEN:-}" ]; then
     echo "the private /dev still holds this machine's serial ports: $(machine_serial_nodes | tr '\n' ' ')" >&2
     exit 1
@@ -123,6 +169,7 @@ keep_machine_ports_out_of_reach() {
   tty_nr=$(sed 's/.*) //' /proc/$$/stat | cut -d' ' -f5)
   [ $((tty_nr >> 8 & 0xfff)) -ge 136 ] && [ $((tty_nr >> 8 & 0xfff)) -le 143 ] && terminal=pty
   local setup=". '$self' && _private_dev_setup $terminal"
+  [ ${#CARRIED_PTYS[@]} -eq 0 ] || setup+=$(printf ' %q' "${CARRIED_PTYS[@]}")
   export ZELT_PORTS_HIDDEN=1
   if [ "$(id -u)" = 0 ] && unshare -m --propagation private true 2>/dev/null; then
     exec unshare -m --propagation private bash -c "$setup && exec \"\$@\"" bash bash "$@"
@@ -132,6 +179,7 @@ keep_machine_ports_out_of_reach() {
       "$setup && exec unshare -U --map-user=$(id -u) --map-group=$(id -g) -- \"\$@\"" bash bash "$@"
   fi
   unset ZELT_PORTS_HIDDEN
+  _carry_by_links
   echo "warning: no mount namespace here (neither root nor user namespaces): this machine's serial ports stay" \
     "reachable by name ($(machine_serial_nodes | tr '\n' ' ' | sed 's/ $//')); only the checks keep them away" >&2
   [ "${CI:-}" = true ] && exit 1

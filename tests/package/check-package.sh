@@ -3,8 +3,16 @@
 # runs a whole update with the installed zelt-update in the terminal against the installed
 # zelt-simulator, and purges it again, leaving nothing of it under /usr or /etc.
 # Runs as root (or through sudo): it installs and removes the package.
+#
+# Every start of the installed program runs where /dev holds none of this machine's serial ports
+# (tools/without-machine-ports.sh); the simulator runs outside, its pseudo-terminal carried in.
+# While the program runs, a watch fails the check when one of its processes holds such a port
+# open or has one in its /dev; and its port list, all of which it writes into its port map, may
+# name only the check's own port.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+root=$(pwd)
+. tools/machine-ports.sh
 bash tools/install-deps.sh --package
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
@@ -19,16 +27,68 @@ version=$(dpkg-deb -f "$deb" Version) && version=${version%-*} && version=${vers
 description=/usr/lib/zelt-update/$(basename "$(sed -n 1p build/linux/firmware-files.txt)")
 firmware=/usr/lib/zelt-update/$(basename "$(sed -n 2p build/linux/firmware-files.txt)")
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelt-package.XXXXXX")
-simulator_pid="" window_pid="" xvfb_pid=""
+simulator_pid="" window_pid="" xvfb_pid="" watch_pid=""
 installed=""
 # A check that fails leaves no package of its own installed.
 cleanup() {
-  for pid in "$simulator_pid" "$window_pid" "$xvfb_pid"; do [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true; done
+  for pid in "$simulator_pid" "$window_pid" "$xvfb_pid" "$watch_pid"; do [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true; done
   [[ -n "$installed" ]] && $sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq zelt-update >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "check-package: $*" >&2; exit 1; }
+
+# The processes of the program's runs carry this in their environment, set only once inside.
+mark="ZELT_PACKAGE_RUN=$work"
+# run_program [--pty LINK PATH] COMMAND...: a start of the installed program (COMMAND names it)
+# in the private /dev, with the simulator's pseudo-terminal LINK at PATH there. It takes the
+# place of the subshell that calls it, so that the subshell's id is the program's.
+run_program() {
+  local carry=()
+  [[ ${1:-} == --pty ]] && carry=("$1" "$2" "$3") && shift 3
+  exec bash "$root/tools/without-machine-ports.sh" "${carry[@]}" env "$mark" "$@"
+}
+
+# One sample of what the marked processes have of this machine's ports: each node that their
+# own /dev holds (seen through /proc/PID/root) and each device of the machine that they hold
+# open, one line each; a "seen" line for each process, so that a watch that never saw the
+# program passes nothing.
+ports_of_run() {
+  local environ pid fd target
+  for environ in $(grep -lzxF -- "$mark" /proc/[0-9]*/environ 2>/dev/null); do
+    pid=${environ#/proc/} && pid=${pid%%/*}
+    echo "seen $pid"
+    machine_serial_nodes "/proc/$pid/root" | sed "s|^|$pid ($(cat "/proc/$pid/comm")): its /dev holds |"
+    find "/proc/$pid/fd" -mindepth 1 -maxdepth 1 -type l -printf '%f %l\n' 2>/dev/null |
+      while read -r fd target; do
+        if machine_device_name "$target"; then echo "$pid ($(cat "/proc/$pid/comm")): fd $fd -> $target"; fi
+      done
+  done
+}
+# watch_start NAME, before a start of the program; watch_stop NAME ends the watch after a last
+# sample (the window is still there then) and fails with what it found.
+watch_start() {
+  (set +eo pipefail; while [[ ! -e "$work/watch-$1.stop" ]]; do ports_of_run; sleep 0.1; done; ports_of_run) \
+    >"$work/watch-$1" 2>/dev/null &
+  watch_pid=$!
+}
+watch_stop() {
+  local samples="$work/watch-$1" found
+  touch "$samples.stop"
+  wait "$watch_pid" || true
+  watch_pid=""
+  grep -q '^seen ' "$samples" || fail "$1: the watch never saw the program run"
+  found=$(grep -v '^seen ' "$samples" | sort -u || true)
+  [[ -z "$found" ]] || fail "$1: the program reached this machine's serial ports:"$'\n'"$found"
+  echo "$1: no serial port of this machine in reach of the program ($(grep -c '^seen ' "$samples") sightings)"
+}
+# The program writes every device that it lists into its port map (MAP), after the lines that
+# stood there (EXPECTED): anything more is a port of this machine that it listed.
+map_unchanged() {
+  local map=$1 expected=$2 text=""
+  [[ -e "$map" ]] && text=$(cat "$map")
+  [[ "$text" == "$expected" ]] || fail "the program listed ports that are not the check's: $map holds"$'\n'"$text"
+}
 
 echo "== validators"
 dpkg-deb -x "$deb" "$work/root"
@@ -70,7 +130,7 @@ else
     fail "a vendor's package does not upgrade the sample's $version-1"
 fi
 (cd /usr/lib/zelt-update && sha256sum --quiet -c Veltaro_TQ91_OBQ_ZQT.sha256) || fail "the package's checksum file does not check"
-[[ "$(zelt-update --version)" == "ZELT_Update $version" ]] || fail "zelt-update --version"
+[[ "$(run_program zelt-update --version)" == "ZELT_Update $version" ]] || fail "zelt-update --version"
 
 echo "== the window's class is the one the menu entry names"
 # Docks match a window to its launcher by WM_CLASS: the program started as the menu entry starts it.
@@ -79,8 +139,9 @@ entry_class=$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/com.quendre
 exec {xvfb_fd}< <(exec Xvfb -displayfd 1 -nolisten tcp -screen 0 1024x768x24 2>/dev/null)
 xvfb_pid=$!
 read -r -t 20 -u "$xvfb_fd" xvfb_display || fail "Xvfb did not start"
-(cd "$work" && exec env DISPLAY=":$xvfb_display" XDG_CONFIG_HOME="$work/window-config" \
-   XDG_STATE_HOME="$work/state" zelt-update >"$work/window.out" 2>&1) &
+watch_start window
+(cd "$work" && DISPLAY=":$xvfb_display" XDG_CONFIG_HOME="$work/window-config" XDG_STATE_HOME="$work/state" \
+   run_program zelt-update >"$work/window.out" 2>&1) &
 window_pid=$!
 window_class=""
 for _ in $(seq 100); do
@@ -89,26 +150,37 @@ for _ in $(seq 100); do
   [[ -n "$window_class" ]] && break
   sleep 0.1
 done
+watch_stop window
 kill "$window_pid" "$xvfb_pid" 2>/dev/null || true
 wait "$window_pid" "$xvfb_pid" 2>/dev/null || true
 window_pid="" xvfb_pid=""
+map_unchanged "$work/window-config/Quendrel Systems/serial-ports.conf" ""
 [[ "$window_class" == "$entry_class" ]] ||
   fail "the window's WM_CLASS is \"$window_class\", the menu entry's StartupWMClass \"$entry_class\""
 
 echo "== a whole update with the installed programs"
-# The simulator's pseudo-terminal is COM3 in a port map of the check's own.
+# The simulator's pseudo-terminal, made outside, is COM3 in a port map of the check's own, at
+# a path to which the program's private /dev carries it.
 zelt-simulator --link "$work/base" --once --ready-after 3 --image "$work/received.bin" \
   >"$work/simulator.out" 2>&1 &
 simulator_pid=$!
 for _ in $(seq 50); do [[ -e "$work/base" ]] && break; sleep 0.1; done
 [[ -e "$work/base" ]] || { cat "$work/simulator.out"; fail "the simulator did not start"; }
 mkdir -p "$work/config/Quendrel Systems"
-echo "COM3=$work/base" >"$work/config/Quendrel Systems/serial-ports.conf"
+echo "COM3=$work/line" >"$work/config/Quendrel Systems/serial-ports.conf"
 status=0
+watch_start update
 (cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" ZELT_UPDATE_HOST=terminal \
-   timeout 120 zelt-update /C3 </dev/null >"$work/update.out" 2>&1) || status=$?
+   run_program --pty "$work/base" "$work/line" timeout 120 zelt-update /C3 </dev/null >"$work/update.out" 2>&1) ||
+  status=$?
+watch_stop update
 tail -n 12 "$work/update.out"
 [[ $status -eq 0 ]] || fail "zelt-update ended with status $status"
+map_unchanged "$work/config/Quendrel Systems/serial-ports.conf" "COM3=$work/line"
+# The port list as the terminal showed it: the check's own port alone.
+listed=$(sed -n '/^Serial ports:$/,/^[^ ]/{/^  /p}' "$work/update.out")
+[[ $listed == "  (*) COM3  $work/line"* && $(wc -l <<<"$listed") -eq 1 ]] ||
+  fail "the port list is not the check's own port alone:"$'\n'"$listed"
 python3 - "$firmware" "$work/received.bin" <<'PY' || fail "the image received differs"
 import sys
 sent = open(sys.argv[1], "rb").read()
