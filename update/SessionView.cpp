@@ -24,12 +24,12 @@ void CUpdateSession::ShowStatus(StatusLine line, const std::string& text) {
     m_view->ShowStatus(line, text);
 }
 
-// The first box of a run is the one that says why it ended. The box of a transfer's end waits
+// The first box of a run is the one that says why it ended. A box that tells a run's end waits
 // for the user, who may never answer it: the record is written before it opens.
 void CUpdateSession::ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon) {
     m_recorder.Trace().Event("message", caption + ": " + text);
     m_recorder.NoteMessage(FirstLine(text));
-    if (IsEnding()) WriteRecordIfDue();
+    WriteRecordIfDue();
     m_view->ShowMessage(text, caption, icon);
 }
 

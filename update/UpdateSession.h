@@ -148,7 +148,7 @@ private:
     std::string StateFolder() const;
     OwnFiles OwnFilesOfProgram() const;
     // Once the run has ended: as its handler is about to return, outside every wait, or as the
-    // box that tells a transfer's end opens, so that the record does not wait for the user.
+    // box that tells the run's end opens, so that the record does not wait for the user.
     void WriteRecordIfDue();
 
     const platform::ProfileStore m_settings;
