@@ -73,6 +73,7 @@ void CUpdateSession::BeginSequence(int port) {
     m_outcome = RunOutcome{};
     m_pendingFailure = FailureKind::None;
     m_transfer = TransferReport{};
+    m_bTraceInBox = false;
     StartRecord(port);
     if (!OpenPortForRun(port)) return;
     m_nPortInUse = port;
