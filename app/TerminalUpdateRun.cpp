@@ -173,6 +173,7 @@ void TerminalUpdateRun::ReportRecord(platform::TerminalConsole& console) {
     ReportHistory(record, console);
     if (!record.traceWritten) console.PrintError("The record is missing: the run's trace could not be written.");
     if (!record.extraTraceWritten) console.PrintError("The trace could not be written to " + record.extraTracePath + ".");
-    if (record.traceWritten && m_session.Outcome().kind != OutcomeKind::Succeeded)
-        console.PrintLine("Trace of this run: " + record.tracePath);
+    // A failure's box names the trace already; printed once more, it would only repeat it.
+    if (record.traceWritten && m_session.Outcome().kind != OutcomeKind::Succeeded && !m_session.TraceNamedInBox())
+        console.PrintLine(kTraceOfRun + record.tracePath);
 }

@@ -10,8 +10,8 @@ void CUpdateSession::StartRecord(int port) {
                               m_firmware.firmwareFileName, m_firmware.firmwareVersion});
 }
 
-void CUpdateSession::WriteRecordIfDue() {
-    if (!m_recorder.IsDue() || !(IsIdle() || IsEnding()) || m_outcome.kind == OutcomeKind::Pending) return;
+bool CUpdateSession::WriteRecordIfDue() {
+    if (!m_recorder.IsDue() || !(IsIdle() || IsEnding()) || m_outcome.kind == OutcomeKind::Pending) return false;
     RecordEnd end;
     end.outcome = OutcomeWord(m_outcome);
     end.bootLoaderReply = m_transfer.bootLoaderReply;
@@ -23,6 +23,7 @@ void CUpdateSession::WriteRecordIfDue() {
     // Checked again as it is written: the file may have changed since the start.
     if (CheckTracePath() == TracePathProblem::None) end.extraTracePath = m_extraTracePath;
     m_recorder.Finish(end);
+    return true;
 }
 
 std::string CUpdateSession::StateFolder() const { return platform::ProductStateFolder(m_identity.company, m_identity.programName); }

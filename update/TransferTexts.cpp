@@ -78,6 +78,13 @@ std::string OpenPortFailedMessage(int port) { return Format("Unable to open seri
 
 std::string PortLostMessage(int port) { return "The serial port COM" + std::to_string(port) + " is no longer available."; }
 
+// The message's own blanks and line breaks stay; one blank line sets the trace apart.
+std::string WithTraceParagraph(const std::string& message, const std::string& tracePath) {
+    std::size_t breaks = 0;
+    while (breaks < 2 && breaks < message.size() && message[message.size() - 1 - breaks] == '\n') ++breaks;
+    return message + std::string(2 - breaks, '\n') + kTraceOfRun + tracePath;
+}
+
 // The message box escapes what it shows; the path comes from the environment.
 std::string TempFolderTakenText(const std::string& folder) {
     return "No update can be started: the folder " + folder +

@@ -31,3 +31,7 @@ std::string LinePaceLine(const TransferReport& transfer, std::uint32_t pagesMs, 
 std::string TempFolderTakenText(const std::string& folder);
 // The head of the message about a device that went away while the run was armed.
 std::string PortLostMessage(int port);
+// A failed run's box names the trace that support asks for, in a last paragraph of its own
+// after the message as it stands: "Trace of this run: " and the trace's path.
+inline constexpr const char* kTraceOfRun = "Trace of this run: ";
+std::string WithTraceParagraph(const std::string& message, const std::string& tracePath);

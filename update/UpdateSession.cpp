@@ -62,6 +62,8 @@ bool CUpdateSession::OpenPortForRun(int port) {
         OpenFailureCauseText(m_serial.LastOpenStatus(), platform::SerialDevicePath(port), m_view->CanRefreshPorts());
     ShowStatus(StatusLine::Result, "");
     m_recorder.NoteMessage(OpenPortFailedMessage(port) + cause);
+    // Decided before the box opens: the record is written as it opens.
+    EndRun(RunOutcome::Failure(FailureKind::PortUnavailable));
     ShowFailure(OpenPortFailedMessage(port) + "\n\n" + cause, platform::MessageIcon::Warning);
     ReturnPortToCompanion();
     return false;
@@ -71,8 +73,9 @@ void CUpdateSession::BeginSequence(int port) {
     m_outcome = RunOutcome{};
     m_pendingFailure = FailureKind::None;
     m_transfer = TransferReport{};
+    m_bTraceInBox = false;
     StartRecord(port);
-    if (!OpenPortForRun(port)) return EndRun(RunOutcome::Failure(FailureKind::PortUnavailable));
+    if (!OpenPortForRun(port)) return;
     m_nPortInUse = port;
     SendBaseCommands(m_serial, BaseWakeCommands());
     m_nPageSize = kPageSize;
@@ -164,7 +167,7 @@ void CUpdateSession::OnPollTimer() {
     if (m_runState != RunState::Armed) return;
     Blink();
     CheckReady();
-    if (!IsReadySeen() && CheckPortLost()) return WriteRecordIfDue();
+    if (!IsReadySeen() && CheckPortLost()) return;  // recorded as its box opened
     m_serial.WriteFramed(&kPollByte, 1);
 }
 

@@ -107,6 +107,8 @@ public:
     // Where the last run's record went; nothing written before the first run ends.
     const RecordResult& LastRecord() const { return m_recorder.Last(); }
     bool HasRecord() const { return !m_recorder.Last().historyPath.empty(); }
+    // Whether the last run's failure box named its trace.
+    bool TraceNamedInBox() const { return m_bTraceInBox; }
 
 private:
     // --- The run (UpdateSession.cpp) ---
@@ -142,14 +144,17 @@ private:
     void ShowMessage(const std::string& text, const std::string& caption, platform::MessageIcon icon) override;
     // A run's failure: the progress shows the error until its message is dismissed, then goes.
     void ShowFailure(const std::string& text, platform::MessageIcon icon) override;
+    // Into the trace and the record; writes the record once the run's outcome is decided.
+    bool RecordMessage(const std::string& text, const std::string& caption);
 
     // --- The run record (SessionRecord.cpp) ---
     void StartRecord(int port);
     std::string StateFolder() const;
     OwnFiles OwnFilesOfProgram() const;
     // Once the run has ended: as its handler is about to return, outside every wait, or as the
-    // box that tells a transfer's end opens, so that the record does not wait for the user.
-    void WriteRecordIfDue();
+    // box that tells the run's end opens, so that the record does not wait for the user. True
+    // when it was written now.
+    bool WriteRecordIfDue();
 
     const platform::ProfileStore m_settings;
     const ProgramIdentity m_identity;
@@ -181,4 +186,5 @@ private:
     TransferReport m_transfer;
     std::uint32_t m_dwLastPageTick = 0;
     std::string m_extraTracePath;
+    bool m_bTraceInBox = false;
 };

@@ -185,3 +185,11 @@ bool EndToEnd::PortOpen(QtDialogProbe& probe) {
 bool EndToEnd::PageImageExists() const { return std::filesystem::exists(session.PageImagePath()); }
 
 std::string EndToEnd::Settings() const { return folder.ReadFile("config/Quendrel Systems/ZELT_Update.conf"); }
+
+std::string EndToEnd::RunTrace() const {
+    const std::string traces = folder / "state/Quendrel Systems/ZELT_Update/traces";
+    std::vector<std::string> paths;
+    if (std::filesystem::is_directory(traces))
+        for (const auto& entry : std::filesystem::directory_iterator(traces)) paths.push_back(entry.path().string());
+    return paths.size() == 1 ? paths[0] : std::string();
+}

@@ -82,6 +82,8 @@ protected:
     bool PageImageExists() const;
     std::string Settings() const;
     std::string ReceivedImage() const { return folder.ReadFile("received.bin"); }
+    // The one trace that the test's run left in the state folder; empty when there is not one.
+    std::string RunTrace() const;
 
     TestFolder folder;
     CUpdateSession session{TestSettings(), TestIdentity()};

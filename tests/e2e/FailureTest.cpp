@@ -5,6 +5,7 @@
 #include "resources/Resource.h"
 #include "tests/e2e/EndToEnd.h"
 #include "tests/e2e/RunTraffic.h"
+#include "tests/support/WrittenTexts.h"
 
 namespace {
 
@@ -54,10 +55,12 @@ const FailureCase kFailures[] = {
 
 class EndToEndFailure : public EndToEnd, public ::testing::WithParamInterface<FailureCase> {};
 
-void ExpectFailureBox(const RunEnd& end, const std::string& head) {
+// trace: the run's trace, which the box names last.
+void ExpectFailureBox(const RunEnd& end, const std::string& head, const std::string& trace) {
     ASSERT_TRUE(end.box.has_value()) << "the run did not end with a message box";
+    ASSERT_FALSE(trace.empty()) << "the run left no single trace";
     EXPECT_EQ(end.box->caption, kErrorCaption);
-    EXPECT_EQ(end.box->text, head + WrittenClosingText());
+    EXPECT_EQ(end.box->text, head + WrittenClosingText() + WrittenTraceParagraph(trace));
     EXPECT_EQ(end.box->icon, platform::MessageIcon::Warning);
     EXPECT_EQ(end.resultLineAtBox, kFailedStatus);
     EXPECT_FALSE(end.portOpenAtBox);
@@ -78,7 +81,7 @@ TEST_P(EndToEndFailure, IsReportedWordForWordAfterTheStop) {
         EXPECT_FALSE(PortOpen(probe));
         EXPECT_FALSE(PageImageExists());
     });
-    ExpectFailureBox(end, failure.head);
+    ExpectFailureBox(end, failure.head, RunTrace());
     EXPECT_EQ(lines.bootLoader, failure.versionAccepted ? kVersionLine : "");
     EXPECT_EQ(lines.progress, failure.progress);
     EXPECT_EQ(lines.result, kFailedStatus);
@@ -107,7 +110,8 @@ TEST_F(EndToEnd, AHangUpDuringThePagesEndsAsNoResponseWithTheLostPortAsItsCause)
         EXPECT_FALSE(PortOpen(probe));
         EXPECT_FALSE(PageImageExists());
     });
-    ExpectFailureBox(end, "No response from the " + kProduct + ".\n\nThe serial port COM7 is no longer available.");
+    ExpectFailureBox(end, "No response from the " + kProduct + ".\n\nThe serial port COM7 is no longer available.",
+                     RunTrace());
     EXPECT_EQ(lines.bootLoader, kVersionLine);
     EXPECT_EQ(lines.progress, Progress(2, 0));
     EXPECT_EQ(lines.result, kFailedStatus);

@@ -15,3 +15,6 @@ inline const std::string kWrittenClosingText =
     "     support@quendrel.com\n"
     "     www.quendrel.com\n"
     "\n";
+
+// The last paragraph of a failed run's box (an addition): the trace that the run left.
+inline std::string WrittenTraceParagraph(const std::string& tracePath) { return "Trace of this run: " + tracePath; }

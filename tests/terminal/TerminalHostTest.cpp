@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/ExitStatus.h"
@@ -88,6 +89,22 @@ protected:
         return ExitStatusOf(run.Outcome());
     }
 
+    // The traces that the runs left, by their paths.
+    std::vector<std::string> Traces() const {
+        std::vector<std::string> paths;
+        const std::string traces = folder.Path() + "state/Quendrel Systems/ZELT_Update/traces";
+        if (std::filesystem::is_directory(traces))
+            for (const auto& entry : std::filesystem::directory_iterator(traces)) paths.push_back(entry.path().string());
+        return paths;
+    }
+    int TraceNamings() const {
+        int count = 0;
+        for (std::size_t at = output.find("Trace of this run: "); at != std::string::npos;
+             at = output.find("Trace of this run: ", at + 1))
+            ++count;
+        return count;
+    }
+
     TestFolder folder;
     std::string imagePath;  // the last run's page image
     int interrupt[2] = {-1, -1};
@@ -156,6 +173,17 @@ TEST_F(TerminalHost, PrintsAFailureBoxWordForWordAndEndsNonZero) {
     EXPECT_NE(output.find("Firmware update failed\n"), std::string::npos);
 }
 
+// The failure's box names the run's trace as its last paragraph: the terminal prints it there
+// and not once more.
+TEST_F(TerminalHost, AFailedRunNamesItsTraceOnceAtTheEndOfItsBox) {
+    bootLoader.answerVersion = false;
+    EXPECT_EQ(Run(), kExitFailed);
+    ASSERT_EQ(Traces().size(), 1u);
+    EXPECT_NE(output.find("     www.quendrel.com\n\nTrace of this run: " + Traces()[0] + "\n\n"), std::string::npos)
+        << output;
+    EXPECT_EQ(TraceNamings(), 1) << output;
+}
+
 TEST_F(TerminalHost, InterruptWhileArmedCancelsThroughTheNormalPath) {
     bootLoader.readyAfterPolls = 1000;
     const auto answer = line.onWrite;
@@ -212,6 +240,10 @@ TEST_F(TerminalHost, ACancelledRunSaysItWasCancelled) {
     EXPECT_EQ(bootLoader.polls, 2);
     EXPECT_NE(output.find("\nCancelled: no page was sent, and the module keeps its firmware.\n"), std::string::npos)
         << output;
+    // No box named the trace: the line of its own does.
+    ASSERT_EQ(Traces().size(), 1u);
+    EXPECT_NE(output.find("\nTrace of this run: " + Traces()[0] + "\n"), std::string::npos) << output;
+    EXPECT_EQ(TraceNamings(), 1) << output;
 }
 
 TEST_F(TerminalHost, NothingToDoWithoutTheDescriptionFile) {

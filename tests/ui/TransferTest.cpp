@@ -172,7 +172,7 @@ TEST_P(TransferFailure, StopsTheBaseAndShowsWhatWentWrong) {
     c.script(bootLoader);
     RunUpdate();
     ASSERT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_EQ(host.messageBoxes[0].text, c.head + kClosing);
+    EXPECT_EQ(host.messageBoxes[0].text, c.head + kClosing + TraceParagraph());
     EXPECT_EQ(host.messageBoxes[0].caption, "Firmware Update Error");
     EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(host.Text(IDC_RESULT_LINE), "Firmware update failed");
@@ -257,7 +257,8 @@ TEST_F(Transfer, AnEmptyFirmwareSendsNoPageAndNoEndMarker) {
     EXPECT_FALSE(bootLoader.endMarker);
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].text,
-              "The firmware file holds no data, so there is nothing to send to the " + kProduct + "." + kClosing);
+              "The firmware file holds no data, so there is nothing to send to the " + kProduct + "." + kClosing +
+                  TraceParagraph());
     EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(host.Text(IDC_RESULT_LINE), "Firmware update failed");
     EXPECT_EQ(LastWrite(), ToBytes("<W"));
@@ -270,7 +271,7 @@ TEST_F(Transfer, APageImageThatCannotBeOpenedEndsWithoutClosingTextOrIcon) {
     std::remove(ImagePath().c_str());
     TickUntilReady();
     ASSERT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_EQ(host.messageBoxes[0].text, "Unable to open the temporary firmware file.               ");
+    EXPECT_EQ(host.messageBoxes[0].text, "Unable to open the temporary firmware file.               \n\n" + TraceParagraph());
     EXPECT_EQ(host.messageBoxes[0].caption, "Firmware Update Error");
     EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::None);
     EXPECT_EQ(host.Text(IDC_RESULT_LINE), "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "tests/support/FakeSerialDevice.h"
 #include "tests/support/ScopedPortMap.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/WrittenTexts.h"
 #include "ui/ZELT_UpdateDlg.h"
 #include "tests/support/TestProgram.h"
 
@@ -87,6 +89,15 @@ protected:
     }
 
     std::string StateFolder() const { return folder.Path() + "state/Quendrel Systems/ZELT_Update/"; }
+    // The last paragraph of a failed run's box: the one trace that the test's run left.
+    std::string TraceParagraph() const {
+        std::vector<std::string> traces;
+        if (std::filesystem::is_directory(StateFolder() + "traces"))
+            for (const auto& entry : std::filesystem::directory_iterator(StateFolder() + "traces"))
+                traces.push_back(entry.path().string());
+        EXPECT_EQ(traces.size(), 1u);
+        return traces.size() == 1 ? WrittenTraceParagraph(traces[0]) : "(no single trace)";
+    }
     std::string ImagePath() const { return session.PageImagePath(); }
     int StoredPort() const { return platform::AfxGetApp()->GetProfileInt("Settings", "ComPort", -1); }
     Bytes LastWrite() const { return line.Writes().empty() ? Bytes() : line.Writes().back(); }

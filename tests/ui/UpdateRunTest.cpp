@@ -165,7 +165,8 @@ TEST_F(UpdateRun, APortThatCannotBeOpenedGivesOneMessageAndWritesNothing) {
     PressBegin();
     ASSERT_EQ(host.messageBoxes.size(), 1u);
     EXPECT_EQ(host.messageBoxes[0].text,
-              "Unable to open serial port COM7     \n\nAnother program has the port open. Close it and try again.");
+              "Unable to open serial port COM7     \n\nAnother program has the port open. Close it and try again.\n\n" +
+                  TraceParagraph());
     EXPECT_EQ(host.messageBoxes[0].caption, "Firmware Update Error");
     EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(line.Count(FakeSerialEvent::OpenFailed), 2);
@@ -327,7 +328,8 @@ TEST_F(UpdateRun, ADeviceLostWhileArmedEndsTheRunThroughTheCancelPathWithAMessag
     for (int id : {IDC_BEGIN_UPDATE, IDC_DONE, IDC_REFRESH_PORTS, IDC_CONTACT_INFO, IDC_PORT_1, IDC_PORT_1 + 1})
         EXPECT_TRUE(host.Enabled(id)) << id;
     ASSERT_EQ(host.messageBoxes.size(), 1u);
-    EXPECT_EQ(host.messageBoxes[0].text, "The serial port COM7 is no longer available." + kWrittenClosingText);
+    EXPECT_EQ(host.messageBoxes[0].text,
+              "The serial port COM7 is no longer available." + kWrittenClosingText + TraceParagraph());
     EXPECT_EQ(host.messageBoxes[0].caption, "Firmware Update Error");
     EXPECT_EQ(host.messageBoxes[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(session.Outcome(), RunOutcome::Failure(FailureKind::PortLost));

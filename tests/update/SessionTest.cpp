@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "tests/support/FakeSerialDevice.h"
 #include "tests/support/FakeUpdateView.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/WrittenTexts.h"
 #include "update/UpdateSession.h"
 #include "tests/support/TestProgram.h"
 
@@ -48,6 +50,15 @@ protected:
     }
 
     Bytes LastWrite() const { return line.Writes().empty() ? Bytes() : line.Writes().back(); }
+    std::string StateFolder() const { return folder.Path() + "state/Quendrel Systems/ZELT_Update/"; }
+    // The traces that the runs left, by their paths.
+    std::vector<std::string> Traces() const {
+        std::vector<std::string> paths;
+        if (std::filesystem::is_directory(StateFolder() + "traces"))
+            for (const auto& entry : std::filesystem::directory_iterator(StateFolder() + "traces"))
+                paths.push_back(entry.path().string());
+        return paths;
+    }
     int StoredPort() const { return platform::AfxGetApp()->GetProfileInt("Settings", "ComPort", -1); }
 
     TestFolder folder;
@@ -116,13 +127,96 @@ TEST_F(SessionOnAFakeView, APortThatWillNotOpenGivesOneMessageAndTakesNoLock) {
     line.refusals = {SerialStatus::Failed(SerialFailure::Busy), SerialStatus::Failed(SerialFailure::Missing)};
     Begin();
     ASSERT_EQ(view.messages.size(), 1u);
+    ASSERT_EQ(Traces().size(), 1u);
     EXPECT_EQ(view.messages[0].text, "Unable to open serial port COM7     \n\n"
-                                     "The port is no longer there. Plug the Base in and press \"Refresh Serial Ports\".");
+                                     "The port is no longer there. Plug the Base in and press \"Refresh Serial Ports\"."
+                                     "\n\n" + WrittenTraceParagraph(Traces()[0]));
     EXPECT_EQ(view.messages[0].icon, platform::MessageIcon::Warning);
     EXPECT_EQ(session.Outcome(), RunOutcome::Failure(FailureKind::PortUnavailable));
     EXPECT_TRUE(view.locks.empty());
     EXPECT_TRUE(line.Writes().empty());
     EXPECT_EQ(view.waitCursorDepth, 0);
 }
+
+// The box that tells how a run failed names the run's trace as its last paragraph, whichever
+// step failed: the trace is whole by then, and the message before it stays as it was.
+enum class Failing { PortWillNotOpen, LostWhileArmed, SilentBootLoader };
+
+struct FailedRunCase {
+    const char* name;
+    Failing how;
+    std::string message;  // the box's text without the trace
+    const char* gap;      // a blank line, where the message does not end in one
+    const char* outcome;
+};
+
+void PrintTo(const FailedRunCase& failed, std::ostream* out) { *out << failed.name; }
+
+class FailedRun : public SessionOnAFakeView, public ::testing::WithParamInterface<FailedRunCase> {
+protected:
+    void RunToFailure() {
+        switch (GetParam().how) {
+            case Failing::PortWillNotOpen:
+                line.refuseOpens = 2;
+                Begin();
+                break;
+            case Failing::LostWhileArmed:
+                bootLoader.readyAfterPolls = 100;
+                Begin();
+                clock.Advance(500);
+                session.OnPollTimer();
+                line.lost = true;
+                clock.Advance(500);
+                session.OnPollTimer();
+                break;
+            case Failing::SilentBootLoader:
+                bootLoader.answerVersion = false;
+                Begin();
+                PollUntilReady();
+                break;
+        }
+    }
+};
+
+TEST_P(FailedRun, ItsBoxEndsWithTheTracesPath) {
+    RunToFailure();
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].caption, "Firmware Update Error");
+    const std::vector<std::string> traces = Traces();
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(view.messages[0].text, GetParam().message + GetParam().gap + WrittenTraceParagraph(traces[0]));
+    const std::string trace = ReadWholeFile(traces[0]);
+    EXPECT_TRUE(trace.ends_with(std::string(" PC outcome # ") + GetParam().outcome + "\n")) << trace;
+    EXPECT_TRUE(session.TraceNamedInBox());
+}
+
+// traces/ cannot be made (a file in its place): the run and its history go on, its box names nothing.
+TEST_P(FailedRun, ItsBoxNamesNoTraceWhenNoneCouldBeWritten) {
+    std::filesystem::create_directories(StateFolder());
+    folder.WriteFile("state/Quendrel Systems/ZELT_Update/traces", "a file where the folder should be");
+    RunToFailure();
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].text, GetParam().message);
+    EXPECT_FALSE(session.LastRecord().traceWritten);
+    EXPECT_TRUE(session.LastRecord().historyWritten);
+    EXPECT_FALSE(session.TraceNamedInBox());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailedRun,
+    ::testing::Values(
+        FailedRunCase{"PortWillNotOpen", Failing::PortWillNotOpen,
+                      "Unable to open serial port COM7     \n\n"
+                      "Another program has the port open. Close it and try again.",
+                      "\n\n", "port-unavailable"},
+        FailedRunCase{"LostWhileArmed", Failing::LostWhileArmed,
+                      "The serial port COM7 is no longer available." + kWrittenClosingText, "", "port-lost"},
+        FailedRunCase{"SilentBootLoader", Failing::SilentBootLoader,
+                      "No response from the " + kProduct +
+                          ".\n\nThis procedure is trying to update a ZQT Indicator that contains a TQ9.1 Radio "
+                          "Module." +
+                          kWrittenClosingText,
+                      "", "no-response"}),
+    [](const ::testing::TestParamInfo<FailedRunCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -30,6 +30,11 @@
 //   box CAPTION TEXT ICON MS   wait for a message box, check caption, text and icon
 //                              (warning, information, none or any; where the kind of a shown
 //                              icon cannot be read, any kind but none passes), then press OK
+//   traced-box CAPTION TEXT ICON MS
+//                              the same for the box of a failed run, whose text is TEXT (its
+//                              separating blank line included) followed by a last line "Trace
+//                              of this run: " and the Windows path of a trace in the program's
+//                              traces folder (C:\...\Quendrel Systems\ZELT_Update\traces\*.trace)
 //   no-box MS                  no message box appears within MS
 //   print-box MS               wait for a message box, print it, press OK
 //   exit MS                    wait until the program has ended
@@ -57,6 +62,7 @@
 //
 // The checks of what the window shows wait up to 5 s for it to be painted so.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -107,6 +113,22 @@ std::string Escape(const std::string& text) {
     return out;
 }
 
+// The last line of a failed run's box names the run's trace by its path, which the run chose.
+bool IsTraceLine(const std::string& text) {
+    const std::string label = "Trace of this run: ";
+    const std::string folder = "\\Quendrel Systems\\ZELT_Update\\traces\\";
+    const std::string suffix = ".trace";
+    if (text.rfind(label, 0) != 0) return false;
+    const std::string path = text.substr(label.size());
+    const bool onADrive = path.size() > 3 && std::isalpha(static_cast<unsigned char>(path[0])) != 0 &&
+                          path.compare(1, 2, ":\\") == 0;
+    const std::size_t inFolder = path.find(folder);
+    return onADrive && inFolder != std::string::npos && path.size() > inFolder + folder.size() + suffix.size() &&
+           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+           path.find_first_of("\r\n") == std::string::npos &&
+           path.find('\\', inFolder + folder.size()) == std::string::npos;
+}
+
 // Polls every 20 ms until the condition holds or the time is up.
 constexpr DWORD kSettleMs = 5000;
 
@@ -152,7 +174,7 @@ private:
     void Ports();
     void Click();
     void Key();
-    void Box();
+    void Box(bool traced);
     void NoBox();
     void PrintBox();
     void Exit();
@@ -198,7 +220,8 @@ void Driver::Step(const std::string& step) {
     else if (step == "click") Click();
     else if (step == "key") Key();
     else if (step == "syscommand") PostMessageA(m_window, WM_SYSCOMMAND, static_cast<WPARAM>(NextInt()), 0);
-    else if (step == "box") Box();
+    else if (step == "box") Box(false);
+    else if (step == "traced-box") Box(true);
     else if (step == "no-box") NoBox();
     else if (step == "print-box") PrintBox();
     else if (step == "exit") Exit();
@@ -352,7 +375,7 @@ MessageBoxView Driver::WaitForMessageBox(DWORD ms) {
     return view;
 }
 
-void Driver::Box() {
+void Driver::Box(bool traced) {
     std::string caption = Unescape(Next());
     std::string text = Unescape(Next());
     std::string icon = Next();
@@ -360,7 +383,12 @@ void Driver::Box() {
     if (view.window == nullptr) throw Failure("no message box \"" + Escape(text) + "\"");
     std::printf("  [%s] \"%s\" (%s)\n", view.caption.c_str(), Escape(view.text).c_str(), view.icon.c_str());
     if (view.caption != caption) throw Failure("caption is \"" + view.caption + "\", not \"" + caption + "\"");
-    if (view.text != text) throw Failure("text is \"" + Escape(view.text) + "\", not \"" + Escape(text) + "\"");
+    const bool textMatches = traced ? view.text.rfind(text, 0) == 0 && IsTraceLine(view.text.substr(text.size()))
+                                    : view.text == text;
+    if (!textMatches) {
+        throw Failure("text is \"" + Escape(view.text) + "\", not \"" + Escape(text) +
+                      (traced ? "\" followed by \"Trace of this run: \" and the path of the run's trace" : "\""));
+    }
     bool iconMatches = icon == "any" || view.icon == icon || (icon != "none" && view.icon == "icon");
     if (!iconMatches) throw Failure("icon is " + view.icon + ", not " + icon);
     driver::Click(view.window, IDOK);

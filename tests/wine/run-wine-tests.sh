@@ -79,7 +79,9 @@ START_LIMIT_MS=30000
 # What follows the open-failure message: the port has gone, or another program has it.
 PORT_GONE='The port is no longer there. Plug the Base in and press "Refresh Serial Ports".'
 PORT_HELD='Another program has the port open. Close it and try again.'
-# The closing text of every failure message, with the maker's contact lines.
+# The closing text of every failure message, with the maker's contact lines. A failed run's box
+# ends with one more line, "Trace of this run: " and the trace's Windows path, which the driver's
+# traced-box step checks by its form.
 CLOSING=$'\n\nFirmware update terminated.\n\nIf some of the firmware file was transferred, the firmware in the '"$PRODUCT"$' may be corrupt.\n\nYou should retry the firmware update procedure.\n\nIf you continue to have problems, contact Quendrel Systems for support.\n     Office hours 8:00 AM - 5:00 PM CT, Mon - Fri\n     262-555-0143\n     support@quendrel.com\n     www.quendrel.com\n\n'
 
 # Begin Update (button 1006) is pressed only after a "ports" step has found the ports that the
@@ -219,7 +221,7 @@ test_wrong_version_reply() {
   simulator_start --version "KX-ZQT-1.04"
   link_com7_to_simulator
   drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 ports COM7 COM7 click 1006 \
-    box "$ERROR_CAPTION" "Invalid version response from the $PRODUCT.     $CLOSING" warning 30000 \
+    traced-box "$ERROR_CAPTION" "Invalid version response from the $PRODUCT.     $CLOSING" warning 30000 \
     text 1011 "Firmware update failed" wait-text 1006 "Begin Update" 5000 click 2 exit 10000 || return 1
   simulator_stop
   [ "$(wine_settings_comport)" = "none" ] || { echo "ComPort was written after a failure"; return 1; }
@@ -229,7 +231,7 @@ test_port_missing() {
   wine_serial_ports "Serial7=COM7"
   wine_link_com 7
   drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 ports COM7 COM7 click 1006 \
-    box "$ERROR_CAPTION" "Unable to open serial port COM7     "$'\n\n'"$PORT_GONE" warning 10000 \
+    traced-box "$ERROR_CAPTION" "Unable to open serial port COM7     "$'\n\n'"$PORT_GONE"$'\n\n' warning 10000 \
     text 1006 "Begin Update" enabled 2 1 click 2 exit 10000
 }
 
@@ -245,7 +247,7 @@ test_port_busy() {
   for _ in $(seq 100); do grep -q held "$WORK/holder.out" && break; sleep 0.2; done
   grep -q held "$WORK/holder.out" || { cat "$WORK/holder.out"; kill "$holder"; return 1; }
   drive start "ZELT_Update.exe /C7" window "$TITLE" 20000 ports COM7 COM7 click 1006 \
-    box "$ERROR_CAPTION" "Unable to open serial port COM7     "$'\n\n'"$PORT_HELD" warning 10000 \
+    traced-box "$ERROR_CAPTION" "Unable to open serial port COM7     "$'\n\n'"$PORT_HELD"$'\n\n' warning 10000 \
     text 1006 "Begin Update" enabled 2 1 click 2 exit 10000
   local status=$?
   kill "$holder" 2>/dev/null
