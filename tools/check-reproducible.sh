@@ -5,9 +5,14 @@
 # where and the check fails. Then it signs the first build's program with throwaway keys and
 # checks that the signed program's Authenticode digest is that of the second, unsigned build: a
 # signed release can be traced to the commit by anyone who builds it.
-# Usage: tools/check-reproducible.sh [WORK_FOLDER]
+# With --first-built the first build is the one that this tree's packaging already made
+# (build/win32 and dist/, as CI's stages leave them), and only the second is built here: the tree
+# must hold this commit unchanged.
+# Usage: tools/check-reproducible.sh [--first-built] [WORK_FOLDER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+first_built=""
+[[ "${1:-}" == --first-built ]] && { first_built=yes; shift; }
 bash tools/install-deps.sh --windows --package --reproducible --signing
 source=$PWD
 work=${1:-$(mktemp -d "${TMPDIR:-/tmp}/zelt-reproducible.XXXXXX")}
@@ -29,7 +34,20 @@ build_once() {
   ) >"$tree.sums"
 }
 
-build_once "$work/a"
+# The tree's own artifacts as the first build, at $work/a (a link), when they are this commit's.
+take_built() {
+  [[ -z "$(git status --porcelain --untracked-files=no)" ]] ||
+    { echo "reproducible: --first-built needs a tree without changes" >&2; exit 2; }
+  local artifacts=(build/win32/app/ZELT_Update.exe dist/*.zip dist/*.deb) file
+  for file in "${artifacts[@]}"; do
+    [[ -f "$file" ]] || { echo "reproducible: --first-built: $file is not built" >&2; exit 2; }
+  done
+  rm -rf "$work/a"
+  ln -s "$source" "$work/a"
+  sha256sum "${artifacts[@]}" >"$work/a.sums"
+}
+
+if [[ -n "$first_built" ]]; then take_built; else build_once "$work/a"; fi
 build_once "$work/b-elsewhere"
 # The first build's program signed (in a folder of its own) has the second build's digest.
 check_signed_digest() {

@@ -7,4 +7,4 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake --preset linux-asan >/dev/null
 cmake --build --preset linux-asan
-ctest --preset linux-asan --output-on-failure -j2
+ctest --preset linux-asan --output-on-failure
