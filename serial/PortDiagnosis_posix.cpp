@@ -84,10 +84,16 @@ bool NamesPort(const std::string& text, const PortIdentity& port) {
     return lstat(text.c_str(), &node) == 0 && S_ISCHR(node.st_mode) && node.st_rdev == port.device;
 }
 
+// The mount namespace that a process of this /proc sees its files in, as /proc names it.
+std::string MountNamespace(const std::string& proc, const std::string& pid) {
+    return LinkText(proc + "/" + pid + "/ns/mnt");
+}
+
 class HolderScan {
 public:
     HolderScan(std::string proc, std::uint32_t limitMs)
         : m_proc(std::move(proc)),
+          m_ownNamespace(MountNamespace(m_proc, "self")),
           m_startNs(platform::CurrentClock().MonotonicNs()),
           m_limitNs(std::uint64_t(limitMs) * 1000000u),
           m_interrupts(platform::InterruptsSoFar()) {}
@@ -100,6 +106,9 @@ public:
     }
 
     bool HoldsPort(const std::string& pid, const PortIdentity& port) {
+        // In another mount namespace (a container, a sandbox) the same name is another file:
+        // its "/dev/pts/3" is a pseudo-terminal of its own.
+        if (!m_ownNamespace.empty() && MountNamespace(m_proc, pid) != m_ownNamespace) return false;
         const std::string folder = m_proc + "/" + pid + "/fd";
         DIR* fds = opendir(folder.c_str());
         if (fds == nullptr) return false;
@@ -121,6 +130,7 @@ private:
     std::uint64_t ElapsedNs() const { return platform::CurrentClock().MonotonicNs() - m_startNs; }
 
     std::string m_proc;
+    std::string m_ownNamespace;
     std::uint64_t m_startNs;
     std::uint64_t m_limitNs;
     unsigned m_interrupts;

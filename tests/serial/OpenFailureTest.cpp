@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/Interrupts.h"
 #include "platform/SerialPorts.h"
@@ -81,6 +82,22 @@ protected:
     TestFolder proc;
     TestFolder elsewhere;
 };
+
+// A process in another mount namespace names its own files: the same text there is another node.
+TEST_F(HolderSearchIn, LeavesOutProcessesOfAnotherMountNamespace) {
+    std::filesystem::create_directories(proc / "self/ns");
+    ASSERT_EQ(::symlink("mnt:[4026531841]", (proc / "self/ns/mnt").c_str()), 0);
+    AddProcess(100, "here", pty.Slave());
+    AddProcess(200, "container", pty.Slave());
+    for (const auto& [pid, space] : {std::pair{"100", "mnt:[4026531841]"}, std::pair{"200", "mnt:[4026532999]"}}) {
+        std::filesystem::create_directories(proc / (std::string(pid) + "/ns"));
+        ASSERT_EQ(::symlink(space, (proc / (std::string(pid) + "/ns/mnt")).c_str()), 0);
+    }
+    HolderSearch search;
+    const std::vector<PortHolder> holders = Search(search);
+    ASSERT_EQ(holders.size(), 1u);
+    EXPECT_EQ(holders[0].name, "here");
+}
 
 TEST_F(HolderSearchIn, NamesOnlyTheDescriptorsWhoseLinksNameThePort) {
     // A link to the port by another name: a stat of it would reach the port, and it is not one.
