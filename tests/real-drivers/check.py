@@ -95,6 +95,24 @@ for step, device in (("update-ttyS1", "ttyS1 (8250)"), ("update-ttyUSB0", "ttyUS
               "1" in during and after == before and before != ["1"],
               "\n".join(" ".join(s) for s in states))
 
+# The modem lines through CRS232 on the 8250, at each moment as the probe saw them with TIOCMGET
+# and as the UART's modem control register held them (bit 0 DTR, bit 1 RTS).
+moments = dict((f[0], f[1:]) for f in (line.split() for line in out("modem-lines").splitlines()) if len(f) == 4)
+
+
+def lines_at(moment):
+    """TIOCMGET's lines, the speed, the register and its DTR and RTS bits."""
+    tiocm, speed, mcr = moments.get(moment, ("?", "?", "?"))
+    return tiocm, speed, mcr, int(mcr, 16) & 3 if re.fullmatch(r"[0-9a-f]{2}", mcr) else None
+
+
+shown = out("modem-lines") + "status %s" % status("modem-lines")
+before, opened, closed = lines_at("before"), lines_at("open"), lines_at("closed")
+check("ttyS1 (8250): DTR and RTS rise when CRS232 opens the port at 38400 baud (TIOCMGET %s, MCR %s)" % opened[::2],
+      before[0] == "-" and before[3] == 0 and opened[0] == "DTR,RTS" and opened[1] == "38400" and opened[3] == 3, shown)
+check("ttyS1 (8250): DTR and RTS dropped when CRS232 closes the port (TIOCMGET %s, MCR %s)" % closed[::2],
+      closed[0] == "-" and closed[3] == 0 and status("modem-lines") == 0, shown)
+
 holder = read(os.path.join(results, "second-copy.holder")).strip()
 printed = out("second-copy")
 check("second copy: refused with status 1", status("second-copy") == 1, printed)

@@ -3,7 +3,8 @@
 # network) with a 16550 UART (the guest's ttyS1, on the 8250 driver) and an FTDI USB adapter
 # (ttyUSB0, on ftdi_sio), whose host ends are pseudo-terminals served by the simulator. The
 # guest runs the built program from the host's tree in the terminal host as an ordinary user
-# in group dialout; the monitor unplugs and re-plugs the adapter. Prints "N passed, N failed".
+# in group dialout; the monitor unplugs and re-plugs the adapter, and a probe reads the 8250's
+# modem lines around CRS232's open and close. Prints "N passed, N failed".
 # Usage: tests/real-drivers/run.sh [BUILD_FOLDER]   (default build/linux; the guest is built
 # into BUILD_FOLDER/real-drivers and reused). ZELT_GUEST_CONSOLE=1 prints the guest's console.
 set -euo pipefail
@@ -21,7 +22,8 @@ started=$SECONDS
 bash tests/real-drivers/build-guest.sh "$work/guest"
 rm -rf "$run"
 mkdir -p "$results"
-printf 'guest_script=%s\nprogram=%s\n' "$root/tests/real-drivers/guest.sh" "$program" >"$results/guest.conf"
+printf 'guest_script=%s\nprogram=%s\nmodem_line_probe=%s\n' "$root/tests/real-drivers/guest.sh" "$program" \
+  "$build/tests/serial/modem_line_probe" >"$results/guest.conf"
 
 qemu_pid=""
 simulator_pid=""
@@ -90,6 +92,7 @@ step() {
 
 forever=(--ready-after 1000000)
 step list list /dev/ttyUSB0 --
+step modem-lines modem-lines /dev/ttyS1 --
 step update-ttyS1 update /dev/ttyS1 -- --ready-after 1
 step update-ttyUSB0 update /dev/ttyUSB0 -- --ready-after 1
 step second-copy second /dev/ttyUSB0 -- "${forever[@]}"
