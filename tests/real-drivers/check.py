@@ -55,6 +55,9 @@ def driver(step):
 
 firmware = read(firmware_path, "rb")
 firmware += b"\xff" * (-len(firmware) % 256)
+# What the unplug at the end marker sends: an update's end needs three pages, not the whole firmware.
+short = read(os.path.join(run, "short-firmware", "TQ91_ZQT_short.bin"), "rb")
+short += b"\xff" * (-len(short) % 256)
 portmap = read(os.path.join(results, "list.portmap"))
 com = dict((device, number) for number, device in re.findall(r"^COM(\d+)=(\S+)$", portmap, re.M))
 adapter_com = com.get("/dev/ttyUSB0", "?")
@@ -163,6 +166,39 @@ for step, when, message, limit in unplugs:
         gap = lost_after_ms(text)
         check("unplugged %s: noticed %s ms after the last traffic, before the %d ms limit ran out"
               % (when, "?" if gap is None else "%.0f" % gap, limit), gap is not None and gap < limit - 200, text[-1200:])
+
+# The unplug at the end marker, the last write. The trace tells whether the driver took it whole:
+# then everything was delivered, the run succeeds and a lost line may follow; if the unplug came
+# first, its write failed and the run is port-lost. Anything else is a fault.
+END_MARKER = "PC->DEV write 3c 24 3a 50 30 31 39 41 8c 11 ee ee ff ff 00 00 22 00 46 04 ff ff ff ff 00 00"
+step = "unplug-end-marker"
+name, text = trace(step)
+events = [line.split(" ", 1) for line in text.splitlines() if line[:1].isdigit()]
+at = next((i for i, e in enumerate(events) if len(e) == 2 and e[1] == END_MARKER), None)
+after = [e[1].split(" #")[0] for e in events[at + 1:]] if at is not None else []
+whole = at is not None and not (after and after[0] == "PC write-failed")
+lost_at = next((int(e[0]) for e in events[at + 1:] if e[1].startswith("PC lost")), None) if at is not None else None
+arrived = " end-marker ff ff ff ff" in read(os.path.join(run, step + ".log"))
+received = read(os.path.join(run, step + ".bin"), "rb")
+printed = out(step)
+outcome = last_history(step).split(",")
+detail = "status %s\n%s\n%s\n%s" % (status(step), printed[-800:], last_history(step), text[-1500:])
+check("unplugged at the end marker: the adapter was pulled out as it arrived",
+      os.path.exists(os.path.join(results, step + ".unplugged")), detail)
+if whole:
+    noted = "lost noted %.0f ms after it" % ((lost_at - int(events[at][0])) / 1000.0) if lost_at else "no lost noted"
+    check("unplugged at the end marker: it went out whole (%s): the success, status 0" % noted,
+          status(step) == 0 and "firmware has been successfully updated" in printed, detail)
+    check("unplugged at the end marker: history success, trace %s" % name,
+          "success" in outcome and name.endswith("_success.trace"), detail)
+    check("unplugged at the end marker: the received image is the firmware (%d bytes)" % len(short),
+          arrived and received == short, "received %d bytes" % len(received))
+else:
+    head = "Unable to send the end of the firmware to the %s, so the update was not completed." % PRODUCT
+    check("unplugged before the end marker went out: \"%s\" and status 1" % head,
+          status(step) == 1 and head + "\n\n" + lost in printed, detail)
+    check("unplugged before the end marker went out: history port-lost, trace %s with lost" % name,
+          "port-lost" in outcome and "_port-lost" in name and " PC lost " in text and not arrived, detail)
 
 whole_update("replugged", "re-plugged ttyUSB0")
 
