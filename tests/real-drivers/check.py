@@ -55,7 +55,7 @@ def driver(step):
 
 firmware = read(firmware_path, "rb")
 firmware += b"\xff" * (-len(firmware) % 256)
-# What the unplug at the end marker sends: an update's end needs three pages, not the whole firmware.
+# What the steps that need an update's end, not its length, send: three pages.
 short = read(os.path.join(run, "short-firmware", "TQ91_ZQT_short.bin"), "rb")
 short += b"\xff" * (-len(short) % 256)
 portmap = read(os.path.join(results, "list.portmap"))
@@ -69,11 +69,11 @@ check("port list: the FTDI adapter described from sysfs",
 check("port list: the 16550 described as a built-in port", "/dev/ttyS1 (built-in serial port)" in printed, printed)
 
 
-def whole_update(step, what):
+def whole_update(step, what, image=firmware):
     check(what + ": a whole update ends with status 0", status(step) == 0, out(step)[-1500:])
     received = read(os.path.join(run, step + ".bin"), "rb")
-    check(what + ": the received image is the firmware (%d bytes)" % len(firmware),
-          len(firmware) > 0 and received == firmware, "received %d bytes" % len(received))
+    check(what + ": the received image is the firmware (%d bytes)" % len(image),
+          len(image) > 0 and received == image, "received %d bytes" % len(received))
 
 
 # The 8250 keeps the request in the port's flags (ASYNC_LOW_LATENCY); ftdi_sio in its timer. The
@@ -200,7 +200,7 @@ else:
     check("unplugged before the end marker went out: history port-lost, trace %s with lost" % name,
           "port-lost" in outcome and "_port-lost" in name and " PC lost " in text and not arrived, detail)
 
-whole_update("replugged", "re-plugged ttyUSB0")
+whole_update("replugged", "re-plugged ttyUSB0", short)
 
 print("real-drivers: qemu ready in %s s, the whole stage %s s" % (boot_s, total_s))
 print("%d passed, %d failed" % (passed, failed))

@@ -25,8 +25,8 @@ mkdir -p "$results"
 printf 'guest_script=%s\nprogram=%s\nmodem_line_probe=%s\n' "$root/tests/real-drivers/guest.sh" "$program" \
   "$build/tests/serial/modem_line_probe" >"$results/guest.conf"
 
-# The unplug at the end marker needs an update's end, not its length: a copy of the program beside
-# a firmware of three pages, with its own description and checksum file.
+# The unplug at the end marker and the run after the re-plug need an update's end, not its length:
+# a copy of the program beside a firmware of three pages, with its own description and checksum file.
 short=$run/short-firmware
 mkdir -p "$short"
 ln "$program" "$short/ZELT_Update" 2>/dev/null || cp "$program" "$short/ZELT_Update"
@@ -130,7 +130,7 @@ step unplug-version update /dev/ttyUSB0 silent -- --ready-after 1 --silent-at ve
 step unplug-go-ahead update /dev/ttyUSB0 silent -- --ready-after 1 --silent-at go-ahead
 step unplug-pages update /dev/ttyUSB0 page-header:3 -- --ready-after 1
 step unplug-end-marker update /dev/ttyUSB0 end-marker "$short/ZELT_Update" -- --ready-after 1
-step replugged update /dev/ttyUSB0 -- --ready-after 1
+step replugged update /dev/ttyUSB0 - "$short/ZELT_Update" -- --ready-after 1
 step_count=$((step_count + 1))
 echo "end" >"$results/go.$step_count"
 for _ in $(seq 300); do kill -0 "$qemu_pid" 2>/dev/null || break; sleep 0.1; done
