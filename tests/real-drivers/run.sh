@@ -23,7 +23,7 @@ bash tests/real-drivers/build-guest.sh "$work/guest"
 rm -rf "$run"
 mkdir -p "$results"
 printf 'guest_script=%s\nprogram=%s\nmodem_line_probe=%s\n' "$root/tests/real-drivers/guest.sh" "$program" \
-  "$build/tests/serial/modem_line_probe" >"$results/guest.conf"
+  "$build/tests/update/modem_line_probe" >"$results/guest.conf"
 
 # The unplug at the end marker and the run after the re-plug need an update's end, not its length:
 # a copy of the program beside a firmware of three pages, with its own description and checksum file.

@@ -124,7 +124,7 @@ TEST_F(PseudoTerminal, LineIsRawEightBitsWithoutFlowControl) {
 }
 
 // Linux's pseudo-terminals have no modem lines; the real-drivers stage checks the same on an 8250
-// (tests/serial/ModemLineProbe.cpp).
+// (tests/update/ModemLineProbe.cpp).
 TEST_F(PseudoTerminal, ModemLinesRiseOnOpenWhereThePseudoTerminalReportsThem) {
     ASSERT_TRUE(port.Open(1, 38400, 'N', 8, 1));
     int lines = 0;
