@@ -107,17 +107,20 @@ void CRS232::WriteString(const char* text) {
     m_hPort->Drain();
 }
 
-void CRS232::WriteFramed(const std::uint8_t* bytes, int count) {
+bool CRS232::WriteFramed(const std::uint8_t* bytes, int count) {
+    if (!m_hPort) return false;
+    bool taken = true;
     // One write per frame, each right after the other; the Base takes at most 86 bytes a frame.
-    while (count > 0 && m_hPort) {
+    while (count > 0) {
         const int n = std::min(count, kMaxFramePayload);
         const std::vector<std::uint8_t> frame = BuildBaseFrame(bytes, n);
-        m_hPort->Write(frame.data(), frame.size());
+        taken = m_hPort->Write(frame.data(), frame.size()).Ok() && taken;
         bytes += n;
         count -= n;
     }
     // Once per call: the frames of one block follow each other without a pause.
-    if (m_hPort) m_hPort->Drain();
+    m_hPort->Drain();
+    return taken;
 }
 
 void CRS232::WriteFramedString(const char* text) {

@@ -27,7 +27,8 @@ public:
     int BytesAvailable();
     int Read(std::uint8_t* buffer, unsigned maximum);
     void WriteString(const char* text);
-    void WriteFramed(const std::uint8_t* bytes, int count);
+    // True when the driver took every frame whole; false when a write failed (a device gone).
+    bool WriteFramed(const std::uint8_t* bytes, int count);
     void WriteFramedString(const char* text);
     void PurgeInput();
     void PurgeAndWait(std::uint32_t ms);

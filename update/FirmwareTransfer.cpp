@@ -184,8 +184,13 @@ void FirmwareTransfer::Refresh(int index) {
     m_owner.PaintAndHandleOneMessage();
 }
 
+// An end marker that the driver took whole has delivered the update, whatever befalls the line
+// after it; one that did not go out leaves the module without it, so the run has failed.
 void FirmwareTransfer::Finish() {
-    m_port.WriteFramed(kEndMarker, 4);
+    if (!m_port.WriteFramed(kEndMarker, 4)) {
+        Fail(FailureKind::EndMarkerUnsent);
+        return;
+    }
     m_owner.BusyWait(kRecordGapMs);
     m_image.Close();
     m_owner.StoreUpdatedPort(m_port.GetPortNumber());

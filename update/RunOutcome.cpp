@@ -20,6 +20,7 @@ const char* FailureWord(FailureKind kind) {
         case FailureKind::NoPageResponse: return "no-page-response";
         case FailureKind::PageNotAccepted: return "page-rejected";
         case FailureKind::SentBytesDiffer: return "sent-bytes-differ";
+        case FailureKind::EndMarkerUnsent: return "end-marker-unsent";
     }
     return "failed";
 }

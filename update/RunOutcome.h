@@ -31,6 +31,7 @@ enum class FailureKind {
     NoPageResponse,
     PageNotAccepted,
     SentBytesDiffer,    // the pages sent are not the firmware that was checked
+    EndMarkerUnsent,    // the end marker's write failed: the module never heard it
 };
 
 enum class NotStartedReason {

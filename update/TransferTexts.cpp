@@ -41,6 +41,8 @@ std::string FailureHead(FailureKind failure, int rejections) {
         case FailureKind::SentBytesDiffer:
             return "The firmware pages sent differ from the firmware file that was checked, so the update was not "
                    "completed.";
+        case FailureKind::EndMarkerUnsent:
+            return "Unable to send the end of the firmware to the " + kProduct + ", so the update was not completed.";
         default: break;
     }
     return std::string();

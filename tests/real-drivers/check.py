@@ -55,6 +55,9 @@ def driver(step):
 
 firmware = read(firmware_path, "rb")
 firmware += b"\xff" * (-len(firmware) % 256)
+# What the steps that need an update's end, not its length, send: three pages.
+short = read(os.path.join(run, "short-firmware", "TQ91_ZQT_short.bin"), "rb")
+short += b"\xff" * (-len(short) % 256)
 portmap = read(os.path.join(results, "list.portmap"))
 com = dict((device, number) for number, device in re.findall(r"^COM(\d+)=(\S+)$", portmap, re.M))
 adapter_com = com.get("/dev/ttyUSB0", "?")
@@ -66,11 +69,11 @@ check("port list: the FTDI adapter described from sysfs",
 check("port list: the 16550 described as a built-in port", "/dev/ttyS1 (built-in serial port)" in printed, printed)
 
 
-def whole_update(step, what):
+def whole_update(step, what, image=firmware):
     check(what + ": a whole update ends with status 0", status(step) == 0, out(step)[-1500:])
     received = read(os.path.join(run, step + ".bin"), "rb")
-    check(what + ": the received image is the firmware (%d bytes)" % len(firmware),
-          len(firmware) > 0 and received == firmware, "received %d bytes" % len(received))
+    check(what + ": the received image is the firmware (%d bytes)" % len(image),
+          len(image) > 0 and received == image, "received %d bytes" % len(received))
 
 
 # The 8250 keeps the request in the port's flags (ASYNC_LOW_LATENCY); ftdi_sio in its timer. The
@@ -94,6 +97,24 @@ for step, device in (("update-ttyS1", "ttyS1 (8250)"), ("update-ttyUSB0", "ttyUS
         check(device + ": latency_timer 1 ms during the run, put back after",
               "1" in during and after == before and before != ["1"],
               "\n".join(" ".join(s) for s in states))
+
+# The modem lines through CRS232 on the 8250, at each moment as the probe saw them with TIOCMGET
+# and as the UART's modem control register held them (bit 0 DTR, bit 1 RTS).
+moments = dict((f[0], f[1:]) for f in (line.split() for line in out("modem-lines").splitlines()) if len(f) == 4)
+
+
+def lines_at(moment):
+    """TIOCMGET's lines, the speed, the register and its DTR and RTS bits."""
+    tiocm, speed, mcr = moments.get(moment, ("?", "?", "?"))
+    return tiocm, speed, mcr, int(mcr, 16) & 3 if re.fullmatch(r"[0-9a-f]{2}", mcr) else None
+
+
+shown = out("modem-lines") + "status %s" % status("modem-lines")
+before, opened, closed = lines_at("before"), lines_at("open"), lines_at("closed")
+check("ttyS1 (8250): DTR and RTS rise when CRS232 opens the port at 38400 baud (TIOCMGET %s, MCR %s)" % opened[::2],
+      before[0] == "-" and before[3] == 0 and opened[0] == "DTR,RTS" and opened[1] == "38400" and opened[3] == 3, shown)
+check("ttyS1 (8250): DTR and RTS dropped when CRS232 closes the port (TIOCMGET %s, MCR %s)" % closed[::2],
+      closed[0] == "-" and closed[3] == 0 and status("modem-lines") == 0, shown)
 
 holder = read(os.path.join(results, "second-copy.holder")).strip()
 printed = out("second-copy")
@@ -146,7 +167,40 @@ for step, when, message, limit in unplugs:
         check("unplugged %s: noticed %s ms after the last traffic, before the %d ms limit ran out"
               % (when, "?" if gap is None else "%.0f" % gap, limit), gap is not None and gap < limit - 200, text[-1200:])
 
-whole_update("replugged", "re-plugged ttyUSB0")
+# The unplug at the end marker, the last write. The trace tells whether the driver took it whole:
+# then everything was delivered, the run succeeds and a lost line may follow; if the unplug came
+# first, its write failed and the run is port-lost. Anything else is a fault.
+END_MARKER = "PC->DEV write 3c 24 3a 50 30 31 39 41 8c 11 ee ee ff ff 00 00 22 00 46 04 ff ff ff ff 00 00"
+step = "unplug-end-marker"
+name, text = trace(step)
+events = [line.split(" ", 1) for line in text.splitlines() if line[:1].isdigit()]
+at = next((i for i, e in enumerate(events) if len(e) == 2 and e[1] == END_MARKER), None)
+after = [e[1].split(" #")[0] for e in events[at + 1:]] if at is not None else []
+whole = at is not None and not (after and after[0] == "PC write-failed")
+lost_at = next((int(e[0]) for e in events[at + 1:] if e[1].startswith("PC lost")), None) if at is not None else None
+arrived = " end-marker ff ff ff ff" in read(os.path.join(run, step + ".log"))
+received = read(os.path.join(run, step + ".bin"), "rb")
+printed = out(step)
+outcome = last_history(step).split(",")
+detail = "status %s\n%s\n%s\n%s" % (status(step), printed[-800:], last_history(step), text[-1500:])
+check("unplugged at the end marker: the adapter was pulled out as it arrived",
+      os.path.exists(os.path.join(results, step + ".unplugged")), detail)
+if whole:
+    noted = "lost noted %.0f ms after it" % ((lost_at - int(events[at][0])) / 1000.0) if lost_at else "no lost noted"
+    check("unplugged at the end marker: it went out whole (%s): the success, status 0" % noted,
+          status(step) == 0 and "firmware has been successfully updated" in printed, detail)
+    check("unplugged at the end marker: history success, trace %s" % name,
+          "success" in outcome and name.endswith("_success.trace"), detail)
+    check("unplugged at the end marker: the received image is the firmware (%d bytes)" % len(short),
+          arrived and received == short, "received %d bytes" % len(received))
+else:
+    head = "Unable to send the end of the firmware to the %s, so the update was not completed." % PRODUCT
+    check("unplugged before the end marker went out: \"%s\" and status 1" % head,
+          status(step) == 1 and head + "\n\n" + lost in printed, detail)
+    check("unplugged before the end marker went out: history port-lost, trace %s with lost" % name,
+          "port-lost" in outcome and "_port-lost" in name and " PC lost " in text and not arrived, detail)
+
+whole_update("replugged", "re-plugged ttyUSB0", short)
 
 print("real-drivers: qemu ready in %s s, the whole stage %s s" % (boot_s, total_s))
 print("%d passed, %d failed" % (passed, failed))

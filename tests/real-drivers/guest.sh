@@ -2,7 +2,8 @@
 # The guest's side of the real-drivers stage, run as root in the host's tree (read-only, with
 # tmpfs for /tmp): it makes an ordinary user in group dialout and runs ZELT_Update as that user,
 # one step at a time as the host asks for it in the results folder:
-#   go.N   "NAME MODE DEVICE"  (MODE: list, update, second; or "end")
+#   go.N   "NAME MODE DEVICE [PROGRAM]"  (MODE: list, update, second, modem-lines; or "end";
+#          PROGRAM in place of the built one, a copy beside another firmware)
 #   done.N written when step N has ended; its output, status and record are beside it.
 set -u
 results=$1
@@ -46,10 +47,19 @@ driver_state() {
 }
 
 # Run in a subshell: the process is then the program itself, whose id the steps watch.
-program_as_user() {
+as_user() {
   exec setpriv --reuid=$uid --regid=$uid --init-groups env -i HOME="$home" PATH=/usr/bin:/bin LANG=C.UTF-8 \
-    ZELT_UPDATE_HOST=terminal XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" TMPDIR="$home/tmp" \
-    "$program" "$@" </dev/null
+    ZELT_UPDATE_HOST=terminal XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" TMPDIR="$home/tmp" "$@"
+}
+program_as_user() { as_user "${step_program:-$program}" "$@" </dev/null; }
+
+# The UART's modem control register (base + 4; bit 0 DTR, bit 1 RTS) as the hardware holds it,
+# read through /dev/port: reading it changes nothing.
+uart_mcr() {
+  local base value
+  read -r base <"/sys/class/tty/${1#/dev/}/port"
+  value=$(busybox dd if=/dev/port bs=1 skip=$((base + 4)) count=1 2>/dev/null | busybox od -An -tx1)
+  echo "${value// /}"
 }
 
 com_of() { sed -n "s|^COM\([0-9]*\)=$1\$|\1|p" "$portmap" | head -1; }
@@ -57,7 +67,7 @@ com_of() { sed -n "s|^COM\([0-9]*\)=$1\$|\1|p" "$portmap" | head -1; }
 holds() { ls -l "/proc/$1/fd" 2>/dev/null | grep -q " -> $2\$"; }
 
 run_step() {
-  local name=$1 mode=$2 device=$3 out="$results/$1" com pid first status
+  local name=$1 mode=$2 device=$3 step_program=$4 out="$results/$1" com pid first status moment lines speed from to
   rm -rf "$state/traces"
   case "$mode" in
     list)
@@ -90,6 +100,21 @@ run_step() {
       kill -TERM "$first"
       wait "$first"
       echo $? >"$out.first.status" ;;
+    modem-lines)
+      # The probe stops at each moment; the hardware's register is read there, then it goes on.
+      device_ready "$device" || { echo "no $device" >"$out.out"; echo 99 >"$out.status"; return; }
+      com=$(com_of "$device")
+      coproc probe { as_user "$modem_line_probe" "$com" 2>&1; }
+      # Bash drops the coprocess's names when it ends: its descriptors and id are kept apart.
+      pid=$probe_PID
+      exec {from}<&"${probe[0]}" {to}>&"${probe[1]}"
+      while read -r moment lines speed <&"$from"; do
+        echo "$moment $lines $speed $(uart_mcr "$device")" >>"$out.out"
+        echo >&"$to"
+      done
+      exec {from}<&- {to}>&-
+      wait "$pid"
+      echo $? >"$out.status" ;;
   esac
   mkdir -p "$out.state"
   cp -r "$state/." "$out.state/" 2>/dev/null
@@ -97,8 +122,8 @@ run_step() {
 
 for step in $(seq 1000); do
   until [[ -e "$results/go.$step" ]]; do sleep 0.1; done
-  read -r name mode device <"$results/go.$step"
+  read -r name mode device step_program <"$results/go.$step"
   [[ "$name" == end ]] && break
-  run_step "$name" "$mode" "$device"
+  run_step "$name" "$mode" "$device" "$step_program"
   touch "$results/done.$step"
 done

@@ -80,6 +80,16 @@ TEST_F(FramedWrites, NothingToSendWritesNothing) {
     EXPECT_EQ(line.Count(FakeSerialEvent::Write), 0);
 }
 
+// A block counts as written only when the driver took every one of its frames.
+TEST_F(FramedWrites, ABlockWithAFrameTheDriverRefusedIsNotWritten) {
+    const Bytes block = Block(256);
+    EXPECT_TRUE(port.WriteFramed(block.data(), 256));
+    line.onWrite = [this](const Bytes&) { line.lost = true; };  // gone after the first frame
+    EXPECT_FALSE(port.WriteFramed(block.data(), 256));
+    port.Close();
+    EXPECT_FALSE(port.WriteFramed(block.data(), 4));
+}
+
 TEST_F(FramedWrites, TextIsFramedWithoutItsTerminatingZero) {
     port.WriteFramedString("V?");
     ASSERT_EQ(line.Writes().size(), 1u);

@@ -123,6 +123,8 @@ TEST_F(PseudoTerminal, LineIsRawEightBitsWithoutFlowControl) {
     EXPECT_EQ(GetLineSpeed(master), 38400u);
 }
 
+// Linux's pseudo-terminals have no modem lines; the real-drivers stage checks the same on an 8250
+// (tests/update/ModemLineProbe.cpp).
 TEST_F(PseudoTerminal, ModemLinesRiseOnOpenWhereThePseudoTerminalReportsThem) {
     ASSERT_TRUE(port.Open(1, 38400, 'N', 8, 1));
     int lines = 0;

@@ -80,6 +80,18 @@ public:
     }
 };
 
+// What the owner is asked after a success, from storing the port on.
+std::vector<std::string> SuccessFromStore() {
+    return {"store 7",
+            "stop",
+            "status 3 " + kProduct + " firmware successfully updated",
+            "progress 1 3/3",
+            "attention",
+            "decided success",
+            "message Firmware Update Complete: The " + kProduct + " firmware has been successfully updated.     ",
+            "progress 0 0/0"};
+}
+
 class FirmwareTransferAlone : public ::testing::Test, protected ScriptedDevice {
 protected:
     FirmwareTransferAlone() : owner(clock) {
@@ -111,12 +123,7 @@ TEST_F(FirmwareTransferAlone, ASuccessReportsEveryPageAndEndsInTheSuccessOrder) 
         EXPECT_EQ(owner.pages[std::size_t(k)].pagesStartTick, report.pagesStartTick);
     }
     EXPECT_TRUE(bootLoader.endMarker);
-    EXPECT_EQ(owner.From("store 7"),
-              (std::vector<std::string>{"store 7", "stop", "status 3 " + kProduct + " firmware successfully updated",
-                                        "progress 1 3/3", "attention", "decided success",
-                                        "message Firmware Update Complete: The " + kProduct +
-                                            " firmware has been successfully updated.     ",
-                                        "progress 0 0/0"}));
+    EXPECT_EQ(owner.From("store 7"), SuccessFromStore());
 }
 
 struct EndCase {
@@ -215,8 +222,28 @@ INSTANTIATE_TEST_SUITE_P(
                      b.silentAtPage = 1;
                      b.onPageSent = [&l](int page) { l.lost = page == 1; };
                  },
-                 "No response from the " + kProduct + ".", 1}),
+                 "No response from the " + kProduct + ".", 1},
+        // The last page's reply came in, then the device went before the end marker's write.
+        LostCase{"AtTheEndMarker",
+                 [](FakeBootLoader& b, FakeSerialLine& l) { b.onPageSent = [&l](int page) { l.lost = page == 2; }; },
+                 "Unable to send the end of the firmware to the " + kProduct + ", so the update was not completed.",
+                 3}),
     [](const ::testing::TestParamInfo<LostCase>& p) { return std::string(p.param.name); });
+
+// Once the end marker is written whole, everything is delivered: a device that goes right after it
+// is only the trace's concern.
+TEST_F(FirmwareTransferAlone, ADeviceGoneRightAfterTheEndMarkerLeavesASuccess) {
+    auto answer = line.onWrite;
+    line.onWrite = [this, answer](const std::vector<std::uint8_t>& bytes) {
+        answer(bytes);
+        if (bootLoader.endMarker) line.lost = true;
+    };
+    const TransferReport report = Run();
+    EXPECT_TRUE(line.lost);
+    EXPECT_EQ(report.outcome, RunOutcome::Success());
+    EXPECT_EQ(report.pagesAccepted, 3);
+    EXPECT_EQ(owner.From("store 7"), SuccessFromStore());
+}
 
 TEST_F(FirmwareTransferAlone, APageImageThatCannotBeOpenedStopsTheBaseAndSaysSoWithoutAResultLine) {
     std::remove((folder / "Hex.tmp").c_str());
