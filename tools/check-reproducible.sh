@@ -38,7 +38,8 @@ artifacts() {
 write_sums() {
   local files
   files=$(artifacts "$1")
-  (cd "$1" && sha256sum $files) >"$2"
+  mapfile -t files <<<"$files"
+  (cd "$1" && sha256sum -- "${files[@]}") >"$2"
 }
 
 # One build of the artifacts in a clone at $1; prints their checksums to $1.sums.
